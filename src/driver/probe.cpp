@@ -1,0 +1,202 @@
+#include "driver/probe.h"
+
+#include <mutex>
+
+namespace {
+
+void register_meta_types()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qRegisterMetaType<Probe::ModemType>("Probe::ModemType");
+        qRegisterMetaType<QSharedPointer<Probe>>("QSharedPointer<Probe>");
+        qRegisterMetaType<QVector<QSharedPointer<Probe>>>("QVector<QSharedPointer<Probe> >");
+    });
+}
+
+} // namespace
+
+void CountingSemaphore::acquire()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    changed.wait(guard, [this] { return count > 0; });
+    --count;
+}
+
+void CountingSemaphore::release()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++count;
+    }
+    changed.notify_one();
+}
+
+int CountingSemaphore::available() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return count;
+}
+
+Probe::Probe(QObject *parent, QSharedPointer<BaseInterface> transport, char address, QString name,
+             QString serial, QString model, QString fw_version)
+    : QThread(parent),
+      transport(std::move(transport)),
+      name_(std::move(name)),
+      serial_(std::move(serial)),
+      model_(std::move(model)),
+      fw_version_(std::move(fw_version)),
+      header(QStringLiteral("#%1M").arg(QLatin1Char(address)))
+{
+    // All serial input and output of a started probe happens in its worker.
+    if (this->transport)
+        this->transport->move_to_thread(this);
+    register_meta_types();
+}
+
+QString Probe::name() const
+{
+    return name_;
+}
+
+QString Probe::serial() const
+{
+    return serial_;
+}
+
+QString Probe::model() const
+{
+    return model_;
+}
+
+QString Probe::fw_version() const
+{
+    std::lock_guard<std::mutex> guard(state_lock);
+    return fw_version_;
+}
+
+void Probe::set_fw_version(const QString &version)
+{
+    std::lock_guard<std::mutex> guard(state_lock);
+    fw_version_ = version;
+}
+
+QString Probe::port_name() const
+{
+    return transport ? transport->port_name() : QString();
+}
+
+bool Probe::is_connected() const
+{
+    return !connect_pending;
+}
+
+void Probe::set_auto_unlock(bool enabled)
+{
+    auto_unlock = enabled;
+}
+
+void Probe::enable_auto_unlock()
+{
+    auto_unlock = true;
+}
+
+void Probe::disable_auto_unlock()
+{
+    auto_unlock = false;
+}
+
+void Probe::set_monitoring(bool enabled)
+{
+    monitoring = enabled;
+}
+
+void Probe::disable_monitoring()
+{
+    monitoring = false;
+}
+
+void Probe::add_monitor(QSharedPointer<BufMonitor> monitor)
+{
+    std::lock_guard<std::mutex> guard(state_lock);
+    monitors.append(std::move(monitor));
+}
+
+void Probe::clear_monitors()
+{
+    std::lock_guard<std::mutex> guard(state_lock);
+    monitors.clear();
+}
+
+QString Probe::frame_command(const QString &body) const
+{
+    return header + body;
+}
+
+// The mailbox hand-over shared by the three posts: wait until the worker is
+// idle, fill the record, wake the worker.
+template <typename Record>
+bool Probe::post(int operation, Record &slot, const Record &record)
+{
+    if (!transport || !transport->is_open())
+        return false;
+    slot_free.acquire();
+    {
+        std::lock_guard<std::mutex> guard(queue_lock);
+        op = operation;
+        slot = record;
+    }
+    slot_ready.release();
+    return true;
+}
+
+bool Probe::queue_talk(const TalkCommand &command)
+{
+    return post(TALK, talk_command, command);
+}
+
+bool Probe::queue_listen(const ListenCommand &command)
+{
+    return post(LISTEN, listen_command, command);
+}
+
+bool Probe::queue_upgrade(const UpgradeCommand &command)
+{
+    return post(UPGRADE, upgrade_command, command);
+}
+
+Probe::TalkCommand Probe::make_talk(const QString &body, TalkCallback callback) const
+{
+    TalkCommand command;
+    command.command = frame_command(body);
+    command.callback = callback;
+    return command;
+}
+
+void Probe::post_talk(const QString &body, TalkCallback callback)
+{
+    queue_talk(make_talk(body, callback));
+}
+
+void Probe::post_listen(const QString &body, ListenCallback callback)
+{
+    ListenCommand command;
+    command.command = frame_command(body);
+    command.callback = callback;
+    queue_listen(command);
+}
+
+bool Probe::reply_search(const std::regex &pattern)
+{
+    return std::regex_search(raw, reply_match, pattern);
+}
+
+bool Probe::reply_contains(const char *word) const
+{
+    return raw.find(word) != std::string::npos;
+}
+
+QString Probe::reply_group(int group) const
+{
+    return QString::fromStdString(reply_match.str(static_cast<size_t>(group)));
+}

@@ -1,0 +1,193 @@
+#include "driver/probe.h"
+#include "settings.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+// A rejected reply is sent again; this many tries in all.
+constexpr int kReplyTries = 3;
+// The history that the monitors see.
+constexpr int kHistoryLength = 200;
+
+const char *const kOperationNames[] = {"NOOP", "TALK", "LISTEN", "UPGRADE"};
+
+} // namespace
+
+Probe::~Probe()
+{
+    if (isRunning()) {
+        const bool was_connected = !connect_pending;
+        stop();
+        if (was_connected)
+            emit connection_aborted();
+        qInfo() << "Probe successfully deleted";
+    }
+}
+
+void Probe::run()
+{
+    connect_pending = true;
+    for (;;) {
+        if (connect_pending) {
+            {
+                std::lock_guard<std::mutex> guard(queue_lock);
+                if (transport)
+                    transport->open(QIODevice::ReadWrite);
+            }
+            // Also on a failed open: the pages learn that the worker runs.
+            emit connection_established();
+            connect_pending = false;
+        }
+
+        slot_free.release();
+        slot_ready.acquire();
+        if (isInterruptionRequested())
+            break;
+
+        int operation;
+        {
+            std::lock_guard<std::mutex> guard(queue_lock);
+            operation = op;
+        }
+        if (operation < NOOP || operation > UPGRADE)
+            continue;
+        qInfo() << "Processing command" << kOperationNames[operation];
+        switch (operation) {
+        case TALK:
+            op_talk();
+            break;
+        case LISTEN:
+            op_listen();
+            break;
+        case UPGRADE:
+            op_upgrade();
+            break;
+        default:
+            break;
+        }
+    }
+    if (transport)
+        transport->close();
+    connect_pending = false;
+}
+
+void Probe::op_talk()
+{
+    TalkCommand c;
+    {
+        std::lock_guard<std::mutex> guard(queue_lock);
+        c = talk_command;
+    }
+    QString command = c.command;
+    QString prefix = c.reply_prefix;
+    if (auto_unlock) {
+        // The identification query goes in the same write; its answer ends
+        // in ";*" and a carriage return and must not end the exchange.
+        command = frame_command(QStringLiteral("?IDNF ") + Settings::devicePassword() + QLatin1Char('*'))
+                  + command;
+        prefix = QStringLiteral(";\\*\\r[^*]*") + prefix;
+    }
+
+    std::lock_guard<std::mutex> exchange(talk_lock);
+    reply = QStringLiteral("");
+    int tries_left = kReplyTries;
+    bool accepted = true;
+    do {
+        for (int sends = 0; sends < c.max_empty_tries;) {
+            if (isInterruptionRequested())
+                break;
+            QString matched;
+            store_reply(transport->talk(command, prefix, c.reply_suffix, matched, QString()));
+            ++sends;
+            if (!reply.isEmpty())
+                break;
+            qInfo().noquote() << "Empty reply:" << (c.max_empty_tries - sends) << "/"
+                              << c.max_empty_tries << "attempts remaining.";
+        }
+        raw.erase(std::remove(raw.begin(), raw.end(), '\n'), raw.end());
+
+        if (reply.isEmpty() && !c.empty_ok) {
+            emit no_reply();
+            break;
+        }
+
+        accepted = c.callback ? (this->*c.callback)() : true;
+        if (accepted) {
+            qInfo() << "Executing callback... good.";
+            break;
+        }
+        --tries_left;
+        qInfo().noquote() << "Unexpected reply:" << tries_left << "/" << kReplyTries
+                          << "attempts remaining.";
+        qInfo() << "Executing callback...";
+    } while (tries_left > 0);
+
+    if (!accepted)
+        emit unexpected_reply();
+}
+
+void Probe::op_listen()
+{
+    ListenCommand c;
+    {
+        std::lock_guard<std::mutex> guard(queue_lock);
+        c = listen_command;
+    }
+    if (!c.callback)
+        return;
+
+    std::lock_guard<std::mutex> exchange(talk_lock);
+    (this->*c.callback)(true);
+    transport->write(c.command);
+    for (;;) {
+        store_reply(transport->read());
+        if (isInterruptionRequested())
+            break;
+        if (!(this->*c.callback)(false))
+            break;
+    }
+}
+
+void Probe::store_reply(const QString &text)
+{
+    reply = text;
+    raw = text.toStdString();
+    history = (history + text).right(kHistoryLength);
+
+    if (!monitoring)
+        return;
+    QList<QSharedPointer<BufMonitor>> watchers;
+    {
+        std::lock_guard<std::mutex> guard(state_lock);
+        watchers = monitors;
+    }
+    for (const QSharedPointer<BufMonitor> &watcher : watchers)
+        (*watcher)(history);
+}
+
+void Probe::stop()
+{
+    if (!isRunning())
+        return;
+    requestInterruption();
+    // A waiting talk or read returns within one wait step, later ones at once.
+    if (transport)
+        transport->abort();
+    // Wait until the worker is idle, then wake it so it sees the interruption.
+    slot_free.acquire();
+    slot_ready.release();
+    wait();
+    if (transport)
+        transport->close();
+}
+
+void Probe::abort_connection()
+{
+    if (!isRunning() || connect_pending)
+        return;
+    stop();
+    emit connection_aborted();
+}
