@@ -25,10 +25,10 @@ void CountingSemaphore::acquire()
 
 void CountingSemaphore::release()
 {
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        ++count;
-    }
+    // Notify under the lock: the waiter may destroy the semaphore as soon as
+    // it has taken the unit.
+    std::lock_guard<std::mutex> guard(lock);
+    ++count;
     changed.notify_one();
 }
 

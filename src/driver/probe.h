@@ -224,6 +224,10 @@ protected:
 private:
     template <typename Record>
     bool post(int operation, Record &slot, const Record &record);
+
+    // Released as the worker's last step: QThread::wait() orders nothing
+    // that ThreadSanitizer can see, this does.
+    CountingSemaphore worker_ended;
 };
 
 Q_DECLARE_METATYPE(QSharedPointer<Probe>)

@@ -72,6 +72,7 @@ void Probe::run()
     if (transport)
         transport->close();
     connect_pending = false;
+    worker_ended.release();
 }
 
 void Probe::op_talk()
@@ -180,6 +181,7 @@ void Probe::stop()
     slot_free.acquire();
     slot_ready.release();
     wait();
+    worker_ended.acquire();
     if (transport)
         transport->close();
 }
