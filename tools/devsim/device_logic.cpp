@@ -100,7 +100,8 @@ const DeviceLogic::Command DeviceLogic::Table[] = {
 
 DeviceLogic::DeviceLogic(const DeviceState &initial) : m_state(initial), m_radio(m_state)
 {
-    powerOn();
+    // The device starts as described, its module's answers included.
+    m_radio.adopt();
 }
 
 void DeviceLogic::powerOn()

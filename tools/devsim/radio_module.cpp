@@ -85,6 +85,14 @@ void RadioModule::restart()
     }
 }
 
+void RadioModule::adopt()
+{
+    if (m_state.radioPower == RadioPower::Booting && m_state.radioBootLeft <= 0)
+        m_state.radioBootLeft = m_state.radioBootQueries;
+    refreshSim();
+    refreshSignal();
+}
+
 void RadioModule::becameOn()
 {
     // A modem that powers up asks its SIM for the PIN again unless the lock

@@ -25,6 +25,8 @@ public:
     void powerOff();
     // A device (re)start: the active module comes up at once.
     void restart();
+    // Takes the state as it stands, holding what its module would report.
+    void adopt();
     bool activeModuleFitted() const;
 
     QString passThrough(const QString &command);

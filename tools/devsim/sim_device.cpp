@@ -24,7 +24,7 @@ const QByteArray CheckProbe = QByteArrayLiteral("Check Probe\r\n");
 QString versionInImage(const QByteArray &image)
 {
     static const QRegularExpression identity(QStringLiteral("Ovek,[^;]*; ([0-9]{1,2}\\.[0-9]{1,2}) "));
-    const QRegularExpressionMatch m = identity.match(QString::fromLatin1(image));
+    const QRegularExpressionMatch m = identity.match(QString::fromLatin1(image.constData(), image.size()));
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
