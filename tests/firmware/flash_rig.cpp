@@ -50,6 +50,14 @@ bool FlashRig::wait_idle(int ms)
     return probe.idle();
 }
 
+bool FlashRig::port_talks()
+{
+    device.clearLogs();
+    Probe::TalkCommand command;
+    command.command = probe.frame_command(QStringLiteral("?COM*"));
+    return probe.queue_talk(command) && device.waitForReceived(command.command.toLatin1(), 2000);
+}
+
 QStringList FlashRig::upload_and_flash() const
 {
     const QStringList names = recorder.names();

@@ -35,6 +35,9 @@ public:
     // after an operation, for at most `ms`.
     bool wait_for(const QString &name, int ms);
     bool wait_idle(int ms);
+    // The probe's port is open and reaches the device: a command posted now
+    // arrives.
+    bool port_talks();
 
     // The signals from fw_upload_begin on.
     QStringList upload_and_flash() const;

@@ -88,6 +88,10 @@ void TestFirmwareFlash::pages_arrive_and_device_flashes()
     QCOMPARE(rig.flash_progress.first(), 2.0f / 100);
     QCOMPARE(rig.flash_progress.last(), 1.0f);
     QCOMPARE(log.starting_with(QStringLiteral("Progress:")).last(), QStringLiteral("Progress: 100 / 100 1"));
+    // Each page waits for 200 ms of silence after its answer; nothing else
+    // should add up.
+    const qint64 upload = rig.between(QStringLiteral("fw_upload_begin"), QStringLiteral("fw_upload_end"));
+    QVERIFY2(upload >= 900 && upload < 2500, qPrintable(QString::number(upload)));
 
     // The device restarted with its new firmware; the port was closed and
     // opened again only after the pause, and talks to the restarted device.
@@ -95,11 +99,7 @@ void TestFirmwareFlash::pages_arrive_and_device_flashes()
     QCOMPARE(rig.device.restarts(), 1);
     const qint64 pause = rig.between(QStringLiteral("fw_flash_end"), QStringLiteral("fw_upgraded"));
     QVERIFY2(pause >= 8000 && pause < 9500, qPrintable(QString::number(pause)));
-    rig.device.clearLogs();
-    Probe::TalkCommand command;
-    command.command = rig.probe.frame_command(QStringLiteral("?COM*"));
-    QVERIFY(rig.probe.queue_talk(command));
-    QVERIFY(rig.device.waitForReceived("#BM?COM*", 2000));
+    QVERIFY(rig.port_talks());
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareFlash)

@@ -98,10 +98,7 @@ void TestFirmwareUpload::zero_length_ends_without_end_marker()
     QCOMPARE(rig.device.received().size(), kHandOver.size() + 2 * kPacket);
     QVERIFY(!rig.device.received().contains("STO90"));
     // The port stays open: the next command goes straight out.
-    Probe::TalkCommand command;
-    command.command = rig.probe.frame_command(QStringLiteral("?COM*"));
-    QVERIFY(rig.probe.queue_talk(command));
-    QVERIFY(rig.device.waitForReceived("#BM?COM*", 2000));
+    QVERIFY(rig.port_talks());
 }
 
 void TestFirmwareUpload::length_beyond_image_refused()
