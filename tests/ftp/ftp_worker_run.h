@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <memory>
+#include <mutex>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -88,7 +89,17 @@ public:
     {
         worker->moveToThread(&thread);
         QObject::connect(&thread, &QThread::started, worker.get(), &FtpWorker::start);
-        QObject::connect(worker.get(), &FtpWorker::ftp_worker_quit, &thread, &QThread::quit);
+        QObject::connect(worker.get(), &FtpWorker::ftp_worker_quit, &thread, [this] {
+            std::lock_guard<std::mutex> lock(quitting);
+            thread.quit();
+        });
+        // Qt orders quit()'s wake-up of the thread's event loop before the
+        // thread closes that loop, with a mutex ThreadSanitizer cannot see;
+        // this lock, taken in the ending thread before the loop is closed,
+        // shows it that order.
+        QObject::connect(
+            &thread, &QThread::finished, &thread, [this] { std::lock_guard<std::mutex> lock(quitting); },
+            Qt::DirectConnection);
         record(&FtpWorker::ftp_success, QStringLiteral("ftp_success"));
         record(&FtpWorker::generic_error, QStringLiteral("generic_error"));
         record(&FtpWorker::ftp_worker_quit, QStringLiteral("ftp_worker_quit"));
@@ -142,6 +153,7 @@ private:
     }
 
     QObject receiver; // lives in the test's thread
+    std::mutex quitting;
     QThread thread;
     std::unique_ptr<FtpWorker> worker;
     QStringList events;

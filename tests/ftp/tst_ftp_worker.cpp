@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace {
 
 // What the program logs, as message texts; the worker logs from its thread.
@@ -114,6 +116,32 @@ bool isTimeBetween(const QByteArray &fld, const QDateTime &from, const QDateTime
     return written.isValid() && written >= from.addSecs(-60) && written <= to;
 }
 
+// Sends what is written to the standard error stream into a file while it
+// lives.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const QString &path)
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        FILE *f = std::fopen(path.toLocal8Bit().constData(), "w");
+        dup2(fileno(f), STDERR_FILENO);
+        std::fclose(f);
+    }
+    ~StderrCapture()
+    {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+private:
+    int saved;
+};
+
 const QStringList kSuccess{QStringLiteral("ftp_success"), QStringLiteral("ftp_worker_quit")};
 const QStringList kFailure{QStringLiteral("generic_error"), QStringLiteral("ftp_worker_quit")};
 
@@ -140,13 +168,18 @@ private slots:
     void serialNamingAnotherFolder_data();
     void serialNamingAnotherFolder();
     void traceShowsUserButNoPassword();
+    void traceWithoutTraceFile();
 
 private:
     QByteArray address() const { return server->address().toUtf8(); }
     QByteArray user() const { return server->user().toUtf8(); }
     QByteArray password() const { return server->password().toUtf8(); }
 
+    // A file in the test's own working folder (not the one a test moved to).
+    QString workDirFile(const QString &name) const { return QDir(workDirPath).filePath(name); }
+
     std::unique_ptr<TempWorkDir> workDir;
+    QString workDirPath;
     std::unique_ptr<FtpTestServer> server;
 };
 
@@ -155,6 +188,7 @@ void TestFtpWorker::initTestCase()
     previousHandler = qInstallMessageHandler(captureMessage);
     workDir = std::make_unique<TempWorkDir>();
     QVERIFY(workDir->isValid());
+    workDirPath = QDir::currentPath();
     server = std::make_unique<FtpTestServer>();
     QVERIFY2(server->isRunning(), qPrintable(server->errors()));
 }
@@ -416,6 +450,27 @@ void TestFtpWorker::traceShowsUserButNoPassword()
     const QString log = allLogged();
     QVERIFY(!log.contains(QString::fromUtf8(password())));
     QVERIFY(!log.contains(QString::fromUtf8(wrongPassword)));
+}
+
+// A trace file that cannot be created leaves the uploads working and the
+// trace on the standard error stream, still without the password.
+void TestFtpWorker::traceWithoutTraceFile()
+{
+    TempWorkDir here;
+    QVERIFY(here.isValid());
+    QVERIFY(QDir::current().mkdir(QStringLiteral("ftp.log"))); // a folder in the file's way
+    const QString captured = workDirFile(QStringLiteral("stderr.txt"));
+    {
+        StderrCapture capture(captured);
+        FtpWorkerRun run;
+        QCOMPARE(run.run(address(), user(), password(), "AM-0001234", "QTR-4417", "1704170310"), kSuccess);
+    }
+    const QByteArray trace = readFile(captured);
+    QVERIFY(trace.contains("> USER " + user() + "\r\n"));
+    QVERIFY(trace.contains("> PASS\r\n"));
+    QVERIFY(trace.contains("> STOR 4417FLD.TXT\r\n"));
+    QVERIFY(!trace.contains(password()));
+    QCOMPARE(readFile(server->root().filePath(QStringLiteral("1704170310/4417.CFG"))).size(), 512);
 }
 
 QTEST_GUILESS_MAIN(TestFtpWorker)
