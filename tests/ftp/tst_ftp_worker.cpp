@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-#include <unistd.h>
+#include "stream_capture.h"
 
 namespace {
 
@@ -117,31 +117,6 @@ bool isTimeBetween(const QByteArray &fld, const QDateTime &from, const QDateTime
 }
 
 // Sends what is written to the standard error stream into a file while it
-// lives.
-class StderrCapture
-{
-public:
-    explicit StderrCapture(const QString &path)
-    {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        FILE *f = std::fopen(path.toLocal8Bit().constData(), "w");
-        dup2(fileno(f), STDERR_FILENO);
-        std::fclose(f);
-    }
-    ~StderrCapture()
-    {
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-    StderrCapture(const StderrCapture &) = delete;
-    StderrCapture &operator=(const StderrCapture &) = delete;
-
-private:
-    int saved;
-};
-
 const QStringList kSuccess{QStringLiteral("ftp_success"), QStringLiteral("ftp_worker_quit")};
 const QStringList kFailure{QStringLiteral("generic_error"), QStringLiteral("ftp_worker_quit")};
 
@@ -461,7 +436,7 @@ void TestFtpWorker::traceWithoutTraceFile()
     QVERIFY(QDir::current().mkdir(QStringLiteral("ftp.log"))); // a folder in the file's way
     const QString captured = workDirFile(QStringLiteral("stderr.txt"));
     {
-        StderrCapture capture(captured);
+        StreamCapture capture(stderr, captured);
         FtpWorkerRun run;
         QCOMPARE(run.run(address(), user(), password(), "AM-0001234", "QTR-4417", "1704170310"), kSuccess);
     }
