@@ -77,8 +77,10 @@ struct DeviceState
     QString wifiAuth = QStringLiteral("OK");   // "show net": Auth=
 
     // --- SIM ---
+    // What the SIM answers now. With the lock enabled a ready SIM asks for
+    // its PIN again at the next modem power-on (restart, "$MDM1*").
     SimStatus simStatus = SimStatus::PinRequired;
-    bool simLockEnabled = true;         // PIN asked again at every modem power-on
+    bool simLockEnabled = true;
     QString simPin = QStringLiteral("1234");
     QString simPuk = QStringLiteral("12345678");
     int pinAttempts = 3;

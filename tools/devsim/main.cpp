@@ -154,7 +154,7 @@ const std::vector<Option> &options()
          [](DeviceSpec &d, const QString &v) { d.state.wifiAssoc = v; return true; }},
         {"--wifi-auth", "OK|FAIL", "Wi-Fi authentication status (default OK)",
          [](DeviceSpec &d, const QString &v) { d.state.wifiAuth = v; return true; }},
-        {"--sim", "ready|pin|puk|absent|dead", "SIM state (default pin)",
+        {"--sim", "ready|pin|puk|absent|dead", "SIM state (default pin; ready also switches the PIN lock off)",
          [](DeviceSpec &d, const QString &v) {
              const bool ok = oneOf<SimStatus>(v,
                                               {{"ready", SimStatus::Ready}, {"pin", SimStatus::PinRequired},
