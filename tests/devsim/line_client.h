@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QTemporaryDir>
 
 class LineClient
 {
@@ -66,6 +67,17 @@ public:
 
 private:
     QSerialPort m_port;
+};
+
+// Link paths for a test's devices, in a folder of the test's own.
+class LinkFolder
+{
+public:
+    QString next() { return m_dir.filePath(QStringLiteral("ttyAM%1").arg(m_count++)); }
+
+private:
+    QTemporaryDir m_dir;
+    int m_count = 0;
 };
 
 #endif // TESTS_DEVSIM_LINE_CLIENT_H

@@ -32,6 +32,9 @@ QByteArray exchange(const QString &port, const QByteArray &bytes, const QRegular
     tcgetattr(fd, &tio);
     cfmakeraw(&tio);
     tcsetattr(fd, TCSANOW, &tio);
+    // Like the program, start from an empty line: late answers to an earlier
+    // exchange may still wait there.
+    tcflush(fd, TCIOFLUSH);
     if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
         ::close(fd);
         return QByteArray("write failed");
@@ -130,7 +133,8 @@ void TestDevsimCli::runs()
     QCOMPARE(id.captured(1), QStringLiteral("S"));
     QCOMPARE(id.captured(3), QStringLiteral("QTR-4417"));
     QCOMPARE(id.captured(4), QStringLiteral("2.04"));
-    QVERIFY(exchange(first, "#BM?IDNF TOMBRAX*", Identification, 800).isEmpty());
+    const QByteArray unanswered = exchange(first, "#BM?IDNF TOMBRAX*", Identification, 800);
+    QVERIFY2(unanswered.isEmpty(), unanswered.constData());
 
     const QByteArray other = exchange(second, "#BM?IDNF TOMBRAX*", Identification, 3000);
     QVERIFY2(Identification.match(QString::fromLatin1(other)).captured(5) == QLatin1String("0417000099"),

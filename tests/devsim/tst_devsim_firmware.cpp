@@ -70,10 +70,7 @@ class TestDevsimFirmware : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_links = 0;
-
-    QString nextLink() { return m_dir.filePath(QStringLiteral("fw%1").arg(m_links++)); }
+    LinkFolder m_links;
 
     static bool handOver(LineClient &line)
     {
@@ -123,7 +120,7 @@ void TestDevsimFirmware::upload()
     state.flashSilent = silent;
     state.flashVersion = flashVersion;
     state.rebootDelayMs = 1000;
-    SimDevice dev(state, nextLink());
+    SimDevice dev(state, m_links.next());
     const QByteArray image = makeImage(payload, "Ovek,QTR-4417; 2.05 03/19;");
     const QList<Page> list = pages(image);
     const int blocks = (payload + 31) / 32;
@@ -189,7 +186,7 @@ void TestDevsimFirmware::brokenPage()
 
     DeviceState state;
     state.bootLoaderIdleMs = 1500;
-    SimDevice dev(state, nextLink());
+    SimDevice dev(state, m_links.next());
     LineClient line(dev.portName());
     QVERIFY(line.isOpen());
     QList<Page> list = pages(makeImage(4000, QByteArray()));
@@ -237,7 +234,7 @@ void TestDevsimFirmware::idleUploadDropped()
 {
     DeviceState state;
     state.bootLoaderIdleMs = 800;
-    SimDevice dev(state, nextLink());
+    SimDevice dev(state, m_links.next());
     LineClient line(dev.portName());
     QVERIFY(handOver(line));
     QCOMPARE(sendPage(line, pages(makeImage(2000, QByteArray())).first()), QByteArray("OK\r\n"));

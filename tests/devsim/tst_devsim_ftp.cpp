@@ -77,8 +77,7 @@ class TestDevsimFtp : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_links = 0;
+    LinkFolder m_links;
 
     // A device registered with the server's account, its SIM unlocked, and
     // the server holding both of its files.
@@ -168,7 +167,7 @@ void TestDevsimFtp::firstConnection()
     QVERIFY2(server.isRunning(), qPrintable(server.errors()));
     DeviceState state = readyDevice(server);
     setup(state, server);
-    SimDevice dev(state, m_dir.filePath(QStringLiteral("ftp%1").arg(m_links++)));
+    SimDevice dev(state, m_links.next());
     LineClient line(dev.portName());
     QVERIFY(line.isOpen());
 
@@ -213,7 +212,7 @@ void TestDevsimFtp::hang()
     DeviceState state;
     state.ftpHangSequence = sequence;
     state.ftpCodeMs = 20;
-    SimDevice dev(state, m_dir.filePath(QStringLiteral("hang%1").arg(sequence)));
+    SimDevice dev(state, m_links.next());
     LineClient line(dev.portName());
     line.write("#BMSCGNUSBVER*");
     QCOMPARE(codesIn(line.readQuiet(1000)), codes);
@@ -226,7 +225,7 @@ void TestDevsimFtp::connectNowReportsNothing()
 {
     FtpTestServer server;
     QVERIFY(server.isRunning());
-    SimDevice dev(readyDevice(server), m_dir.filePath(QStringLiteral("now")));
+    SimDevice dev(readyDevice(server), m_links.next());
     LineClient line(dev.portName());
     QCOMPARE(line.talk("#BMSCGN*"), QByteArray("#BM CGN=OK*\r\n"));
     QVERIFY(dev.waitForFtpEnd(8000));

@@ -77,8 +77,10 @@ struct DeviceState
     QString wifiAuth = QStringLiteral("OK");   // "show net": Auth=
 
     // --- SIM ---
+    // What the SIM answers now. With the lock enabled a ready SIM asks for
+    // its PIN again at the next modem power-on (restart, "$MDM1*").
     SimStatus simStatus = SimStatus::PinRequired;
-    bool simLockEnabled = true;         // PIN asked again at every modem power-on
+    bool simLockEnabled = true;
     QString simPin = QStringLiteral("1234");
     QString simPuk = QStringLiteral("12345678");
     int pinAttempts = 3;
@@ -110,7 +112,7 @@ struct DeviceState
     int flashStartMs = 1000;            // end marker to the first dot
     int flashDotMs = 15;                // between two dots
     int flashDotShortfall = 0;          // dots left out at the end
-    bool flashSilent = false;           // flash without printing a dot
+    bool flashSilent = false;           // flash without a dot, for as long as the dots would take
     int flashRestartMs = 200;           // last dot to the restart
     int bootLoaderIdleMs = 10000;       // an upload left idle this long is dropped
     QString flashVersion;               // version after flashing; empty: from the image

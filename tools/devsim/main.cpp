@@ -63,23 +63,40 @@ bool onOff(const QString &text, bool &out)
     return oneOf<bool>(text, {{"on", true}, {"off", false}}, out);
 }
 
+using Apply = std::function<bool(DeviceSpec &, const QString &)>;
+
+Apply text(QString DeviceState::*field)
+{
+    return [field](DeviceSpec &d, const QString &v) { d.state.*field = v; return true; };
+}
+
+Apply number(int DeviceState::*field)
+{
+    return [field](DeviceSpec &d, const QString &v) { return toInt(v, d.state.*field); };
+}
+
+Apply real(double DeviceState::*field)
+{
+    return [field](DeviceSpec &d, const QString &v) { return toDouble(v, d.state.*field); };
+}
+
+Apply flag(bool DeviceState::*field, bool value)
+{
+    return [field, value](DeviceSpec &d, const QString &) { d.state.*field = value; return true; };
+}
+
 const std::vector<Option> &options()
 {
     static const std::vector<Option> table = {
         {"--letter", "B|S", "address letter (default B)",
          [](DeviceSpec &d, const QString &v) { return oneOf<char>(v, {{"B", 'B'}, {"S", 'S'}}, d.state.letter); }},
-        {"--name", "TEXT", "identification name (default AM-LAB)",
-         [](DeviceSpec &d, const QString &v) { d.state.name = v; return true; }},
-        {"--model", "TEXT", "model text (default QTR-4417)",
-         [](DeviceSpec &d, const QString &v) { d.state.model = v; return true; }},
-        {"--serial", "TEXT", "serial number, ten digits or capitals (default 1417000042)",
-         [](DeviceSpec &d, const QString &v) { d.state.serial = v; return true; }},
-        {"--fw", "X.Y", "firmware version (default 2.04)",
-         [](DeviceSpec &d, const QString &v) { d.state.firmware = v; return true; }},
+        {"--name", "TEXT", "identification name (default AM-LAB)", text(&DeviceState::name)},
+        {"--model", "TEXT", "model text (default QTR-4417)", text(&DeviceState::model)},
+        {"--serial", "TEXT", "serial number, ten digits or capitals (default 1417000042)", text(&DeviceState::serial)},
+        {"--fw", "X.Y", "firmware version (default 2.04)", text(&DeviceState::firmware)},
         {"--fw-date", "TEXT", "text after the version in the identification (default 01/16)",
-         [](DeviceSpec &d, const QString &v) { d.state.firmwareDate = v; return true; }},
-        {"--password", "TEXT", "device password (default TOMBRAX)",
-         [](DeviceSpec &d, const QString &v) { d.state.password = v; return true; }},
+         text(&DeviceState::firmwareDate)},
+        {"--password", "TEXT", "device password (default TOMBRAX)", text(&DeviceState::password)},
         {"--gpr", "N=VALUE", "register GPR<N> (0-9) holds VALUE; may be repeated",
          [](DeviceSpec &d, const QString &v) {
              static const QRegularExpression form(QStringLiteral("^([0-9])=(.*)$"),
@@ -89,8 +106,7 @@ const std::vector<Option> &options()
                  d.state.gpr[size_t(m.captured(1).toInt())] = m.captured(2);
              return m.hasMatch();
          }},
-        {"--hidden", nullptr, "registers hidden (reads give empty values)",
-         [](DeviceSpec &d, const QString &) { d.state.registersHidden = true; return true; }},
+        {"--hidden", nullptr, "registers hidden (reads give empty values)", flag(&DeviceState::registersHidden, true)},
         {"--mask", "LETTERS", "alarm switches on, as command letters WwAaPpVvLlTCSM (default all)",
          [](DeviceSpec &d, const QString &v) {
              quint32 mask = 0;
@@ -116,19 +132,15 @@ const std::vector<Option> &options()
              d.state.autoTime = true;
              return toDouble(v, d.state.autoTimeOffsetHours);
          }},
-        {"--battery", "VOLTS", "battery level (default 3.95)",
-         [](DeviceSpec &d, const QString &v) { return toDouble(v, d.state.batteryLevel); }},
-        {"--charging", nullptr, "battery charging (form A flag)",
-         [](DeviceSpec &d, const QString &) { d.state.batteryCharging = true; return true; }},
+        {"--battery", "VOLTS", "battery level (default 3.95)", real(&DeviceState::batteryLevel)},
+        {"--charging", nullptr, "battery charging (form A flag)", flag(&DeviceState::batteryCharging, true)},
         {"--battery-form", "A|B", "A: BAT=level;flag  B: BAT=level; (supply) current",
          [](DeviceSpec &d, const QString &v) {
              return oneOf<BatteryForm>(v, {{"A", BatteryForm::LevelAndFlag}, {"B", BatteryForm::SupplyAndCurrent}},
                                        d.state.batteryForm);
          }},
-        {"--supply", "VOLTS", "form B supply voltage (default 0.00)",
-         [](DeviceSpec &d, const QString &v) { return toDouble(v, d.state.supplyVoltage); }},
-        {"--current", "AMPS", "form B charge current (default 0.00)",
-         [](DeviceSpec &d, const QString &v) { return toDouble(v, d.state.chargeCurrent); }},
+        {"--supply", "VOLTS", "form B supply voltage (default 0.00)", real(&DeviceState::supplyVoltage)},
+        {"--current", "AMPS", "form B charge current (default 0.00)", real(&DeviceState::chargeCurrent)},
         {"--mode", "mobile|wifi", "connection mode (default mobile)",
          [](DeviceSpec &d, const QString &v) {
              return oneOf<ConnectionMode>(v, {{"mobile", ConnectionMode::Mobile}, {"wifi", ConnectionMode::Wifi}},
@@ -139,22 +151,18 @@ const std::vector<Option> &options()
              return oneOf<Cellular>(v, {{"uc20", Cellular::UC20}, {"tc63i", Cellular::TC63i}, {"none", Cellular::None}},
                                     d.state.cellular);
          }},
-        {"--no-wifi", nullptr, "no Wi-Fi module fitted",
-         [](DeviceSpec &d, const QString &) { d.state.wifiModule = false; return true; }},
+        {"--no-wifi", nullptr, "no Wi-Fi module fitted", flag(&DeviceState::wifiModule, false)},
         {"--radio-boot", "N", "status queries answered 'waking up' after power-on (default 1)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.radioBootQueries); }},
+         number(&DeviceState::radioBootQueries)},
         {"--csq", "RSSI,BER", "cellular signal (default 18,0)",
          [](DeviceSpec &d, const QString &v) {
              const QStringList p = v.split(QLatin1Char(','));
              return p.size() == 2 && toInt(p[0], d.state.csqRssi) && toInt(p[1], d.state.csqBer);
          }},
-        {"--wifi-rssi", "DBM", "Wi-Fi signal (default -45)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.wifiRssi); }},
-        {"--wifi-assoc", "OK|FAIL", "Wi-Fi association status (default OK)",
-         [](DeviceSpec &d, const QString &v) { d.state.wifiAssoc = v; return true; }},
-        {"--wifi-auth", "OK|FAIL", "Wi-Fi authentication status (default OK)",
-         [](DeviceSpec &d, const QString &v) { d.state.wifiAuth = v; return true; }},
-        {"--sim", "ready|pin|puk|absent|dead", "SIM state (default pin)",
+        {"--wifi-rssi", "DBM", "Wi-Fi signal (default -45)", number(&DeviceState::wifiRssi)},
+        {"--wifi-assoc", "OK|FAIL", "Wi-Fi association status (default OK)", text(&DeviceState::wifiAssoc)},
+        {"--wifi-auth", "OK|FAIL", "Wi-Fi authentication status (default OK)", text(&DeviceState::wifiAuth)},
+        {"--sim", "ready|pin|puk|absent|dead", "SIM state (default pin; ready also switches the PIN lock off)",
          [](DeviceSpec &d, const QString &v) {
              const bool ok = oneOf<SimStatus>(v,
                                               {{"ready", SimStatus::Ready}, {"pin", SimStatus::PinRequired},
@@ -168,38 +176,30 @@ const std::vector<Option> &options()
          }},
         {"--sim-lock", "on|off", "SIM asks for its PIN at modem power-on (default on)",
          [](DeviceSpec &d, const QString &v) { return onOff(v, d.state.simLockEnabled); }},
-        {"--pin", "CODE", "SIM PIN (default 1234)",
-         [](DeviceSpec &d, const QString &v) { d.state.simPin = v; return true; }},
-        {"--puk", "CODE", "SIM PUK (default 12345678)",
-         [](DeviceSpec &d, const QString &v) { d.state.simPuk = v; return true; }},
-        {"--pin-attempts", "N", "PIN attempts left (default 3)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.pinAttempts); }},
-        {"--imsi", "DIGITS", "SIM subscriber identity (default 222013456789012)",
-         [](DeviceSpec &d, const QString &v) { d.state.imsi = v; return true; }},
-        {"--latency", "MS", "from a command to its reply (default 2)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.replyLatencyMs); }},
+        {"--pin", "CODE", "SIM PIN (default 1234)", text(&DeviceState::simPin)},
+        {"--puk", "CODE", "SIM PUK (default 12345678)", text(&DeviceState::simPuk)},
+        {"--pin-attempts", "N", "PIN attempts left (default 3)", number(&DeviceState::pinAttempts)},
+        {"--imsi", "DIGITS", "SIM subscriber identity (default 222013456789012)", text(&DeviceState::imsi)},
+        {"--latency", "MS", "from a command to its reply (default 2)", number(&DeviceState::replyLatencyMs)},
         {"--reboot-delay", "MS", "how long the port is away during a restart (default 3000)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.rebootDelayMs); }},
+         number(&DeviceState::rebootDelayMs)},
         {"--reboot-never-returns", nullptr, "the port does not come back after a restart",
-         [](DeviceSpec &d, const QString &) { d.state.rebootNeverReturns = true; return true; }},
+         flag(&DeviceState::rebootNeverReturns, true)},
         {"--ftp-code-ms", "MS", "pause between two progress codes of the first connection (default 400)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.ftpCodeMs); }},
+         number(&DeviceState::ftpCodeMs)},
         {"--ftp-hang", "1-5", "the first connection walks that hang sequence and goes quiet",
          [](DeviceSpec &d, const QString &v) {
              return toInt(v, d.state.ftpHangSequence) && d.state.ftpHangSequence >= 1 && d.state.ftpHangSequence <= 5;
          }},
-        {"--flash-start-ms", "MS", "end of upload to the first dot (default 1000)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.flashStartMs); }},
-        {"--flash-dot-ms", "MS", "between two dots while flashing (default 15)",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.flashDotMs); }},
+        {"--flash-start-ms", "MS", "end of upload to the first dot (default 1000)", number(&DeviceState::flashStartMs)},
+        {"--flash-dot-ms", "MS", "between two dots while flashing (default 15)", number(&DeviceState::flashDotMs)},
         {"--flash-shortfall", "N", "print N dots fewer than the image has blocks",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.state.flashDotShortfall); }},
-        {"--flash-silent", nullptr, "flash without printing dots",
-         [](DeviceSpec &d, const QString &) { d.state.flashSilent = true; return true; }},
+         number(&DeviceState::flashDotShortfall)},
+        {"--flash-silent", nullptr, "flash without printing dots", flag(&DeviceState::flashSilent, true)},
         {"--flash-version", "X.Y", "firmware version after flashing (default: read from the image)",
-         [](DeviceSpec &d, const QString &v) { d.state.flashVersion = v; return true; }},
+         text(&DeviceState::flashVersion)},
         {"--head-missing", nullptr, "measuring head missing from the start ('Check Probe')",
-         [](DeviceSpec &d, const QString &) { d.state.headPresent = false; return true; }},
+         flag(&DeviceState::headPresent, false)},
         {"--lose-head-after", "MS", "measuring head lost MS after start",
          [](DeviceSpec &d, const QString &v) { return toInt(v, d.loseHeadAfterMs); }},
     };

@@ -207,11 +207,7 @@ QString RadioModule::enterPin(const QString &args)
             m_state.pinAttempts = 3;
             return ok();
         }
-        if (--m_state.pinAttempts <= 0) {
-            m_state.pinAttempts = 0;
-            m_state.simStatus = SimStatus::PukRequired;
-        }
-        return error(QStringLiteral("+CME ERROR: 16"));
+        return wrongCode(m_state.pinAttempts, SimStatus::PukRequired);
     case SimStatus::PukRequired:
         if (f.size() != 2)
             return error(QStringLiteral("+CME ERROR: 12"));
@@ -222,11 +218,7 @@ QString RadioModule::enterPin(const QString &args)
             m_state.pukAttempts = 10;
             return ok();
         }
-        if (--m_state.pukAttempts <= 0) {
-            m_state.pukAttempts = 0;
-            m_state.simStatus = SimStatus::Dead;
-        }
-        return error(QStringLiteral("+CME ERROR: 16"));
+        return wrongCode(m_state.pukAttempts, SimStatus::Dead);
     case SimStatus::Ready:
         return error(QStringLiteral("+CME ERROR: 3"));
     case SimStatus::Absent:
@@ -235,6 +227,15 @@ QString RadioModule::enterPin(const QString &args)
         return error(QStringLiteral("+CME ERROR: 13"));
     }
     return error();
+}
+
+QString RadioModule::wrongCode(int &attempts, SimStatus whenNoneLeft)
+{
+    if (--attempts <= 0) {
+        attempts = 0;
+        m_state.simStatus = whenNoneLeft;
+    }
+    return error(QStringLiteral("+CME ERROR: 16"));
 }
 
 QString RadioModule::lockSim(const QString &args)
@@ -248,13 +249,8 @@ QString RadioModule::lockSim(const QString &args)
         return ok(QStringLiteral("+CLCK: %1").arg(m_state.simLockEnabled ? 1 : 0));
     if (f.size() != 3 || (f[1] != QLatin1String("0") && f[1] != QLatin1String("1")))
         return error();
-    if (f[2] != m_state.simPin) {
-        if (--m_state.pinAttempts <= 0) {
-            m_state.pinAttempts = 0;
-            m_state.simStatus = SimStatus::PukRequired;
-        }
-        return error(QStringLiteral("+CME ERROR: 16"));
-    }
+    if (f[2] != m_state.simPin)
+        return wrongCode(m_state.pinAttempts, SimStatus::PukRequired);
     m_state.pinAttempts = 3;
     m_state.simLockEnabled = f[1] == QLatin1String("1");
     return ok();

@@ -45,6 +45,8 @@ private:
     QString cellular(const QString &command);
     QString wifi(const QString &command);
     QString enterPin(const QString &args);
+    // A wrong PIN or PUK: one attempt fewer; none left moves the SIM on.
+    QString wrongCode(int &attempts, SimStatus whenNoneLeft);
     QString lockSim(const QString &args);
     QString configureContext(const QString &args);
     QString tc63iProfile(const QString &args);

@@ -316,16 +316,20 @@ void SimDevice::headReport(quint64 generation)
 
 // --- public interface ---
 
+bool SimDevice::waitUntil(const std::function<bool()> &condition, int ms) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, milliseconds(ms), condition);
+}
+
 bool SimDevice::isValid() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_valid;
+    return locked([this] { return m_valid; });
 }
 
 QString SimDevice::errorString() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_error;
+    return locked([this] { return m_error; });
 }
 
 QString SimDevice::linkPath() const
@@ -335,8 +339,7 @@ QString SimDevice::linkPath() const
 
 QString SimDevice::ptyPath() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ptyPath;
+    return locked([this] { return m_ptyPath; });
 }
 
 QString SimDevice::portName() const
@@ -346,32 +349,27 @@ QString SimDevice::portName() const
 
 bool SimDevice::isUp() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_up;
+    return locked([this] { return m_up; });
 }
 
 bool SimDevice::waitUntilUp(int ms) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, milliseconds(ms), [this] { return m_up; });
+    return waitUntil([this] { return m_up; }, ms);
 }
 
 bool SimDevice::waitUntilDown(int ms) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, milliseconds(ms), [this] { return !m_up; });
+    return waitUntil([this] { return !m_up; }, ms);
 }
 
 int SimDevice::restarts() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_restarts;
+    return locked([this] { return m_restarts; });
 }
 
 DeviceState SimDevice::state() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_logic->state();
+    return locked([this] { return m_logic->state(); });
 }
 
 void SimDevice::modify(const std::function<void(DeviceState &)> &change)
@@ -382,20 +380,17 @@ void SimDevice::modify(const std::function<void(DeviceState &)> &change)
 
 QByteArray SimDevice::received() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_received;
+    return locked([this] { return m_received; });
 }
 
 QByteArray SimDevice::sent() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_sent;
+    return locked([this] { return m_sent; });
 }
 
 QList<QByteArray> SimDevice::commands() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_logic->commands();
+    return locked([this] { return m_logic->commands(); });
 }
 
 void SimDevice::clearLogs()
@@ -408,68 +403,57 @@ void SimDevice::clearLogs()
 
 bool SimDevice::waitForReceived(const QByteArray &needle, int ms) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, milliseconds(ms), [&] { return m_received.contains(needle); });
+    return waitUntil([&] { return m_received.contains(needle); }, ms);
 }
 
 bool SimDevice::waitForSent(const QByteArray &needle, int ms) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, milliseconds(ms), [&] { return m_sent.contains(needle); });
+    return waitUntil([&] { return m_sent.contains(needle); }, ms);
 }
 
 QByteArray SimDevice::uploadedImage() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_image;
+    return locked([this] { return m_image; });
 }
 
 int SimDevice::uploadedPages() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_pages;
+    return locked([this] { return m_pages; });
 }
 
 int SimDevice::flashes() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_flashes;
+    return locked([this] { return m_flashes; });
 }
 
 FtpResult SimDevice::ftpResult() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ftpResult;
+    return locked([this] { return m_ftpResult; });
 }
 
 QList<int> SimDevice::ftpCodes() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ftpCodes;
+    return locked([this] { return m_ftpCodes; });
 }
 
 QString SimDevice::ftpFailure() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ftpOutcome.failure;
+    return locked([this] { return m_ftpOutcome.failure; });
 }
 
 QByteArray SimDevice::fetchedConfig() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ftpOutcome.config;
+    return locked([this] { return m_ftpOutcome.config; });
 }
 
 QByteArray SimDevice::fetchedTimeFile() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ftpOutcome.timeFile;
+    return locked([this] { return m_ftpOutcome.timeFile; });
 }
 
 bool SimDevice::waitForFtpEnd(int ms) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, milliseconds(ms), [this] { return m_ftpResult != FtpResult::Running; });
+    return waitUntil([this] { return m_ftpResult != FtpResult::Running; }, ms);
 }
 
 void SimDevice::silenceNext(int commands)

@@ -117,6 +117,13 @@ private:
     using Clock = std::chrono::steady_clock;
     using Action = std::function<void()>;
 
+    template <typename Read>
+    auto locked(Read read) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return read();
+    }
+    bool waitUntil(const std::function<bool()> &condition, int ms) const;
     void run();
     void wake() const;
     void schedule(Clock::time_point due, Action action);
