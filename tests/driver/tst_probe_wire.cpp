@@ -34,6 +34,7 @@ class TestProbeWire : public QObject
 private slots:
     void identification_answer_is_passed_over();
     void stop_during_talk_returns_quickly();
+    void started_again_reopens_the_port();
 };
 
 void TestProbeWire::identification_answer_is_passed_over()
@@ -79,6 +80,24 @@ void TestProbeWire::stop_during_talk_returns_quickly()
     QVERIFY(!rig.port->is_open());
     QTest::qWait(100);
     QCOMPARE(rig.device.writes(), 1);
+}
+
+void TestProbeWire::started_again_reopens_the_port()
+{
+    WireRig rig;
+    QVERIFY(rig.start());
+    rig.probe.disable_auto_unlock();
+    rig.probe.stop();
+    QVERIFY(!rig.port->is_open());
+    QVERIFY(!rig.probe.post(QStringLiteral("?COM*")));
+
+    rig.heard.reset();
+    QVERIFY(rig.start());
+    rig.device.answer_next_write("#BM COM=M*");
+    QVERIFY(rig.probe.post(QStringLiteral("?COM*")));
+    QTRY_VERIFY(rig.probe.idle());
+    QCOMPARE(rig.probe.checked(), QStringList{"#BM COM=M*"});
+    QCOMPARE(rig.device.received(), QByteArray("#BM?COM*"));
 }
 
 QTEST_GUILESS_MAIN(TestProbeWire)
