@@ -6,10 +6,32 @@ TestProbe::TestProbe(QSharedPointer<BaseInterface> transport, char address)
 {
 }
 
+TestProbe::~TestProbe()
+{
+    if (!isRunning())
+        return;
+    if (transport)
+        transport->abort();
+    slot_free.acquire();
+    slot_free.release();
+}
+
 void TestProbe::set_verdicts(std::deque<bool> list)
 {
     std::lock_guard<std::mutex> guard(record_lock);
     verdicts = std::move(list);
+}
+
+void TestProbe::set_accept_word(const QString &word)
+{
+    std::lock_guard<std::mutex> guard(record_lock);
+    accept_word = word.toStdString();
+}
+
+void TestProbe::set_check_hook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(record_lock);
+    check_hook = std::move(hook);
 }
 
 void TestProbe::set_listen_end(const QString &stop_word)
@@ -56,8 +78,10 @@ bool TestProbe::check()
 {
     std::lock_guard<std::mutex> guard(record_lock);
     checked_raw.append(QString::fromStdString(raw));
+    if (check_hook)
+        check_hook();
     if (verdicts.empty())
-        return true;
+        return accept_word.empty() || raw.find(accept_word) != std::string::npos;
     const bool verdict = verdicts.front();
     verdicts.pop_front();
     return verdict;
