@@ -108,6 +108,8 @@ void TestSerialInterface::secrets_masked_in_log_only_data()
                                 << "#BM GPR7=****";
     QTest::newRow("empty password still masked") << "#BMSGPR7 *" << "#BM GPR7=*" << "#BMSGPR7 ****"
                                                  << "#BM GPR7=****";
+    QTest::newRow("no closing * masks to the end") << "#BM SPSW n3w" << "#BM PSW0=OK*" << "#BM SPSW ***"
+                                                   << "#BM PSW0=OK*";
     QTest::newRow("other registers in clear") << "#BMSGPR6 net*" << "#BM GPR6=net*" << "#BMSGPR6 net*"
                                               << "#BM GPR6=net*";
     QTest::newRow("SIM PIN") << "#BM$ATTAT+CPIN=1234*" << "#BM ATT=OK*" << "#BM$ATTAT+CPIN=****"
