@@ -1,9 +1,6 @@
 #include "log_capture.h"
 #include "monitor_head.h"
-#include "signal_recorder.h"
-#include "test_probe.h"
-
-#include "sim_device.h"
+#include "probe_on_device.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -23,40 +20,6 @@ struct Line
     bool opened = device.isValid() && port.open(QIODevice::ReadWrite);
 
     explicit Line(const devsim::DeviceState &state = devsim::DeviceState()) : device(state) {}
-};
-
-// A probe started on a simulated area monitor, its signals recorded.
-struct ProbeOnDevice
-{
-    devsim::SimDevice device;
-    QSharedPointer<SerialInterface> port = QSharedPointer<SerialInterface>::create(device.portName());
-    TestProbe probe{port};
-    SignalRecorder heard{&probe, &QThread::staticMetaObject};
-
-    explicit ProbeOnDevice(const devsim::DeviceState &state = devsim::DeviceState()) : device(state) {}
-
-    bool start()
-    {
-        probe.start();
-        return device.isValid() && heard.wait_for(QStringLiteral("connection_established")) && port->is_open();
-    }
-
-    bool settle()
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!probe.idle() && waited.elapsed() < 20000)
-            QTest::qWait(5);
-        QTest::qWait(20);
-        return probe.idle();
-    }
-
-    QStringList outcome() const
-    {
-        QStringList names = heard.names();
-        names.removeAll(QStringLiteral("connection_established"));
-        return names;
-    }
 };
 
 } // namespace
