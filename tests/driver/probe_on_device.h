@@ -6,7 +6,6 @@
 
 #include "sim_device.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 // A test probe on the serial transport of a simulated area monitor, its
@@ -27,16 +26,7 @@ struct ProbeOnDevice
         return device.isValid() && heard.wait_for(QStringLiteral("connection_established")) && port->is_open();
     }
 
-    // Waits until the worker is idle again and its signals have arrived.
-    bool settle(int ms = 20000)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!probe.idle() && waited.elapsed() < ms)
-            QTest::qWait(5);
-        QTest::qWait(20);
-        return probe.idle();
-    }
+    bool settle() { return probe.settle(); }
 
     // The signals heard apart from connection_established.
     QStringList outcome() const

@@ -1,5 +1,8 @@
 #include "test_probe.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+
 TestProbe::TestProbe(QSharedPointer<BaseInterface> transport, char address)
     : Probe(nullptr, std::move(transport), address, QStringLiteral("Area monitor"),
             QStringLiteral("0123456789"), QStringLiteral("QTR-4417"), QStringLiteral("2.04"))
@@ -14,6 +17,17 @@ TestProbe::~TestProbe()
         transport->abort();
     slot_free.acquire();
     slot_free.release();
+}
+
+bool TestProbe::settle(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!idle() && waited.elapsed() < ms)
+        QTest::qWait(5);
+    // Queued signals were posted before the worker went idle.
+    QTest::qWait(20);
+    return idle();
 }
 
 void TestProbe::set_verdicts(std::deque<bool> list)

@@ -42,6 +42,9 @@ public:
 
     // The worker is between commands.
     bool idle() const { return slot_free.available() > 0; }
+    // Runs the event loop until the worker is idle and the signals of its
+    // last command have arrived; false when `ms` passed first.
+    bool settle(int ms = 20000);
 
     struct Snapshot
     {
