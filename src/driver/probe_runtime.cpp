@@ -37,9 +37,11 @@ void Probe::run()
                 if (transport)
                     transport->open(QIODevice::ReadWrite);
             }
-            // Also on a failed open: the pages learn that the worker runs.
-            emit connection_established();
+            // Connected before the signal goes out, so that a page reacting
+            // to it already sees is_connected(). Also on a failed open: the
+            // pages learn that the worker runs.
             connect_pending = false;
+            emit connection_established();
         }
 
         slot_free.release();

@@ -1,15 +1,51 @@
 #include "test_probe.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+
 TestProbe::TestProbe(QSharedPointer<BaseInterface> transport, char address)
     : Probe(nullptr, std::move(transport), address, QStringLiteral("Area monitor"),
             QStringLiteral("0123456789"), QStringLiteral("QTR-4417"), QStringLiteral("2.04"))
 {
 }
 
+TestProbe::~TestProbe()
+{
+    if (!isRunning())
+        return;
+    if (transport)
+        transport->abort();
+    slot_free.acquire();
+    slot_free.release();
+}
+
+bool TestProbe::settle(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!idle() && waited.elapsed() < ms)
+        QTest::qWait(5);
+    // Queued signals were posted before the worker went idle.
+    QTest::qWait(20);
+    return idle();
+}
+
 void TestProbe::set_verdicts(std::deque<bool> list)
 {
     std::lock_guard<std::mutex> guard(record_lock);
     verdicts = std::move(list);
+}
+
+void TestProbe::set_accept_word(const QString &word)
+{
+    std::lock_guard<std::mutex> guard(record_lock);
+    accept_word = word.toStdString();
+}
+
+void TestProbe::set_check_hook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(record_lock);
+    check_hook = std::move(hook);
 }
 
 void TestProbe::set_listen_end(const QString &stop_word)
@@ -56,8 +92,10 @@ bool TestProbe::check()
 {
     std::lock_guard<std::mutex> guard(record_lock);
     checked_raw.append(QString::fromStdString(raw));
+    if (check_hook)
+        check_hook();
     if (verdicts.empty())
-        return true;
+        return accept_word.empty() || raw.find(accept_word) != std::string::npos;
     const bool verdict = verdicts.front();
     verdicts.pop_front();
     return verdict;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 // A probe with reply checks of the tests' own: the check's verdicts come
@@ -15,8 +16,16 @@ class TestProbe : public Probe
 {
 public:
     explicit TestProbe(QSharedPointer<BaseInterface> transport, char address = 'B');
+    // Lets a running command end before this class's members go; the base
+    // then stops the worker as it would any probe.
+    ~TestProbe() override;
 
     void set_verdicts(std::deque<bool> verdicts);
+    // With no verdicts left, accept only a raw reply holding this word
+    // (any reply while it is empty).
+    void set_accept_word(const QString &word);
+    // Runs in the worker at every talk check, before the verdict.
+    void set_check_hook(std::function<void()> hook);
     // The listen check stops at a reply holding this word (never when empty).
     void set_listen_end(const QString &stop_word);
 
@@ -33,6 +42,9 @@ public:
 
     // The worker is between commands.
     bool idle() const { return slot_free.available() > 0; }
+    // Runs the event loop until the worker is idle and the signals of its
+    // last command have arrived; false when `ms` passed first.
+    bool settle(int ms = 20000);
 
     struct Snapshot
     {
@@ -51,6 +63,8 @@ private:
     QStringList checked_raw;
     QStringList listen_calls;
     QString listen_end;
+    std::string accept_word;
+    std::function<void()> check_hook;
 };
 
 #endif // TESTS_DRIVER_TEST_PROBE_H

@@ -27,16 +27,7 @@ struct Rig
         return signals_heard.wait_for(QStringLiteral("connection_established"));
     }
 
-    // Waits until the worker is idle again and its signals have arrived.
-    bool settle()
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!probe.idle() && waited.elapsed() < 20000)
-            QTest::qWait(5);
-        QTest::qWait(20);
-        return probe.idle();
-    }
+    bool settle() { return probe.settle(); }
 
     QStringList signal_names() const
     {

@@ -1,13 +1,18 @@
 #include "log_capture.h"
-#include "pty_device.h"
+#include "serial_interface.h"
+
+#include "sim_device.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 
-using Steps = std::vector<PtyDevice::Step>;
-Q_DECLARE_METATYPE(Steps)
+#include <functional>
 
-// The transport's idle limit: 2 to 3 s without new data ends a talk.
+using Fault = std::function<void(devsim::SimDevice &)>;
+Q_DECLARE_METATYPE(Fault)
+
+// The transport's idle limit against the simulated area monitor: 2 to 3 s
+// without new data ends a talk.
 class TestSerialIdle : public QObject
 {
     Q_OBJECT
@@ -19,38 +24,44 @@ private slots:
 
 void TestSerialIdle::talk_gives_up_data()
 {
-    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("min_ms");
     QTest::addColumn<int>("max_ms");
 
-    // The limit is 2 to 3 s after the last arrival, tested after each wait of
-    // up to 200 ms.
-    QTest::newRow("silence") << Steps{} << 2000 << 3400;
-    QTest::newRow("text that never matches, empty alternative")
-        << Steps{{0, "Ok no frame here"}} << 2000 << 3400;
+    const QString framed = QStringLiteral("#[BS]M ");
+    // The limit is tested after each wait of up to 200 ms.
+    QTest::newRow("silence") << Fault([](devsim::SimDevice &d) { d.silenceNext(1); }) << framed << 2000 << 3400;
+    QTest::newRow("noise that never matches")
+        << Fault([](devsim::SimDevice &d) { d.garbleNext(1); }) << framed << 2000 << 3400;
     QTest::newRow("limit counts from the last arrival")
-        << Steps{{0, "a"}, {1000, "b"}, {1000, "c"}, {1000, "d"}} << 5000 << 6400;
+        << Fault([](devsim::SimDevice &d) { d.splitNext(1, 4, 1000); }) << QStringLiteral("#[BS]M NEVER") << 5000
+        << 6400;
 }
 
 void TestSerialIdle::talk_gives_up()
 {
-    QFETCH(Steps, steps);
+    QFETCH(Fault, fault);
+    QFETCH(QString, prefix);
     QFETCH(int, min_ms);
     QFETCH(int, max_ms);
 
-    PtyLine line;
-    QVERIFY(line.opened);
-    line.device.on_next_write(steps);
+    devsim::SimDevice device;
+    QVERIFY(device.isValid());
+    SerialInterface port(device.portName());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    fault(device);
     LogCapture log;
 
-    QString found = QStringLiteral("old");
+    QString matched = QStringLiteral("old");
     QElapsedTimer took;
     took.start();
-    QCOMPARE(line.port.talk(QStringLiteral("#BM?COM*"), QStringLiteral("#[BS]M "), QStringLiteral("\\*"), found, QString()), QString());
+    QCOMPARE(port.talk(QStringLiteral("#BM?COM*"), prefix, QStringLiteral("\\*"), matched, QString()), QString());
     const qint64 elapsed = took.elapsed();
     QVERIFY2(elapsed >= min_ms && elapsed <= max_ms, qPrintable(QString::number(elapsed)));
-    QCOMPARE(found, QStringLiteral("old"));
+    QCOMPARE(matched, QStringLiteral("old"));
     QCOMPARE(log.messages().last(), QStringLiteral("WARNING: no match"));
+    QCOMPARE(device.received(), QByteArray("#BM?COM*"));
 }
 
 QTEST_GUILESS_MAIN(TestSerialIdle)

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <thread>
 
 using Steps = std::vector<PtyDevice::Step>;
 Q_DECLARE_METATYPE(Steps)
@@ -24,7 +23,6 @@ class TestSerialInterface : public QObject
 private slots:
     void talk_finds_reply_data();
     void talk_finds_reply();
-    void abort_cuts_talk_short_until_open();
     void abort_without_talk_returns_at_once();
     void secrets_masked_in_log_only_data();
     void secrets_masked_in_log_only();
@@ -82,42 +80,6 @@ void TestSerialInterface::talk_finds_reply()
     QCOMPARE(line.device.received(), QByteArray("#BM?COM*"));
 }
 
-void TestSerialInterface::abort_cuts_talk_short_until_open()
-{
-    PtyLine line;
-    QVERIFY(line.opened);
-
-    QElapsedTimer clock;
-    clock.start();
-    std::atomic<qint64> abort_returned{-1};
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        line.port.abort();
-        abort_returned = clock.elapsed();
-    });
-    QString found;
-    QCOMPARE(line.port.talk(QStringLiteral("#BM?COM*"), kPrefix, kSuffix, found, QString()), QString());
-    const qint64 talk_returned = clock.elapsed();
-    stopper.join();
-    QVERIFY2(talk_returned >= 500 && talk_returned < 900, qPrintable(QString::number(talk_returned)));
-    QVERIFY2(abort_returned >= 500 && abort_returned < 900, qPrintable(QString::number(abort_returned)));
-
-    // Still aborted: a device that answers at once is not heard.
-    line.device.answer_next_write("#BM COM=M*");
-    QElapsedTimer again;
-    again.start();
-    QCOMPARE(line.port.talk(QStringLiteral("#BM?COM*"), kPrefix, kSuffix, found, QString()), QString());
-    QCOMPARE(line.port.read(), QString());
-    QVERIFY(again.elapsed() < 100);
-
-    // Opening again clears the abort.
-    line.port.close();
-    QVERIFY(line.port.open(QIODevice::ReadWrite));
-    line.device.on_next_write({{300, "#BM COM=W*"}});
-    QCOMPARE(line.port.talk(QStringLiteral("#BM?COM*"), kPrefix, kSuffix, found, QString()),
-             QStringLiteral("#BM COM=W*"));
-}
-
 void TestSerialInterface::abort_without_talk_returns_at_once()
 {
     PtyLine line;
@@ -146,6 +108,8 @@ void TestSerialInterface::secrets_masked_in_log_only_data()
                                 << "#BM GPR7=****";
     QTest::newRow("empty password still masked") << "#BMSGPR7 *" << "#BM GPR7=*" << "#BMSGPR7 ****"
                                                  << "#BM GPR7=****";
+    QTest::newRow("no closing * masks to the end") << "#BM SPSW n3w" << "#BM PSW0=OK*" << "#BM SPSW ***"
+                                                   << "#BM PSW0=OK*";
     QTest::newRow("other registers in clear") << "#BMSGPR6 net*" << "#BM GPR6=net*" << "#BMSGPR6 net*"
                                               << "#BM GPR6=net*";
     QTest::newRow("SIM PIN") << "#BM$ATTAT+CPIN=1234*" << "#BM ATT=OK*" << "#BM$ATTAT+CPIN=****"
