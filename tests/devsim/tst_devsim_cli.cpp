@@ -127,7 +127,10 @@ void TestDevsimCli::runs()
     QVERIFY(QFileInfo(second).isSymLink());
 
     // The discovery's burst for S, written raw to the link path.
-    const QByteArray answer = exchange(first, "#SM?IDNF TOMBRAX*#SMSWIFO*#SM$MDM0*", Identification, 3000);
+    // Wait for the answer to the burst's last command too, so that nothing of
+    // it can arrive during the next exchange.
+    const QByteArray answer = exchange(first, "#SM?IDNF TOMBRAX*#SMSWIFO*#SM$MDM0*",
+                                       QRegularExpression(QStringLiteral("MDM=[^*]*\\*")), 3000);
     const QRegularExpressionMatch id = Identification.match(QString::fromLatin1(answer));
     QVERIFY2(id.hasMatch(), answer.constData());
     QCOMPARE(id.captured(1), QStringLiteral("S"));
