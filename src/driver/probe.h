@@ -168,6 +168,36 @@ protected:
     bool reply_contains(const char *word) const;
     QString reply_group(int group) const;
 
+    // Shared reply-check shapes. A check is a member function without
+    // arguments, so each command's check is one line on one of these.
+    using Notify = void (Probe::*)();
+    using NotifyText = void (Probe::*)(QString);
+
+    // The ECMAScript pattern of `text`, compiled on first use and shared by
+    // every probe for the rest of the program (thread-safe).
+    static const std::regex &shared_pattern(const std::string &text);
+    // reply_search() with the shared pattern of `pattern`.
+    bool reply_search(const std::string &pattern);
+    // Group `group` of reply_match as a number in the C locale: leading
+    // digits only for integers ("0.90" gives 0), floating-point numbers as
+    // written. False when there is no number or it does not fit the type.
+    bool reply_int(int group, int &value) const;
+    bool reply_float(int group, float &value) const;
+    static bool parse_int(const std::string &text, int &value);
+    static bool parse_float(const std::string &text, float &value);
+
+    // Register read: "#[BS]M GPR<digit>=(.*)\*" found: emit the value, accept;
+    // else reject.
+    bool check_register_read(int digit, NotifyText signal);
+    // Emit and accept whatever reply came.
+    bool check_accept(Notify signal);
+    // Accept, after emitting, when the raw reply contains `word` anywhere;
+    // else reject.
+    bool check_contains(const char *word, Notify signal);
+    // Accept, after emitting, when the raw reply holds the ECMAScript
+    // `pattern`; else reject.
+    bool check_matches(const std::string &pattern, Notify signal);
+
     // Stores a heard text in reply, raw and history and shows the history to
     // the monitors while monitoring is on.
     void store_reply(const QString &text);
