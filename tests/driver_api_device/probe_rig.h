@@ -14,6 +14,17 @@
 using Call = std::function<void(Probe &)>;
 Q_DECLARE_METATYPE(Call)
 
+// Waits until the probe's worker is idle again and its signals have arrived.
+inline bool settle_probe(TestProbe &probe, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!probe.idle() && waited.elapsed() < ms)
+        QTest::qWait(5);
+    QTest::qWait(30);
+    return probe.idle();
+}
+
 // A started probe on a scripted transport, bare commands (no identification
 // prefix), every signal logged with its arguments.
 struct ProbeRig
@@ -29,16 +40,7 @@ struct ProbeRig
         return log.wait_for(QStringLiteral("connection_established"), 5000);
     }
 
-    // Waits until the worker is idle again and its signals have arrived.
-    bool settle(int ms = 20000)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!probe.idle() && waited.elapsed() < ms)
-            QTest::qWait(5);
-        QTest::qWait(30);
-        return probe.idle();
-    }
+    bool settle(int ms = 20000) { return settle_probe(probe, ms); }
 
     QStringList commands() const
     {

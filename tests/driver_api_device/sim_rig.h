@@ -1,14 +1,11 @@
 #ifndef TESTS_DRIVER_API_DEVICE_SIM_RIG_H
 #define TESTS_DRIVER_API_DEVICE_SIM_RIG_H
 
-#include "signal_log.h"
-#include "test_probe.h"
+#include "probe_rig.h"
 
 #include "sim_device.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTest>
 
 // A started probe on the serial transport, talking to a simulated area
 // monitor linked in a folder of the test's own; every signal logged.
@@ -30,15 +27,7 @@ struct SimRig
         return log.wait_for(QStringLiteral("connection_established"), 5000) && port->is_open();
     }
 
-    bool settle(int ms = 20000)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!probe.idle() && waited.elapsed() < ms)
-            QTest::qWait(5);
-        QTest::qWait(30);
-        return probe.idle();
-    }
+    bool settle(int ms = 20000) { return settle_probe(probe, ms); }
 
     QTemporaryDir folder;
     devsim::SimDevice device;

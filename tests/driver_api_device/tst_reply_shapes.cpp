@@ -1,5 +1,6 @@
 #include "driver/probe.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <locale>
@@ -8,12 +9,25 @@
 
 namespace {
 
-// Reaches the protected number and pattern helpers.
+// Reaches the protected number and pattern helpers and the check shapes,
+// on a probe without a transport (the checks only read the raw reply).
 struct Shapes : Probe
 {
+    Shapes() : Probe(nullptr, nullptr, 'B', QString(), QString(), QString(), QString()) {}
+
     using Probe::parse_float;
     using Probe::parse_int;
     using Probe::shared_pattern;
+
+    bool run(const QString &shape, const std::string &reply, const std::string &argument)
+    {
+        raw = reply;
+        if (shape == QLatin1String("contains"))
+            return check_contains(argument.c_str(), &Probe::ftp__enabled);
+        if (shape == QLatin1String("matches"))
+            return check_matches(argument, &Probe::ftp__enabled);
+        return check_register_read(std::stoi(argument), &Probe::ftp__got_ip);
+    }
 };
 
 } // namespace
@@ -29,6 +43,8 @@ private slots:
     void floats();
     void numbers_ignore_the_program_locale();
     void pattern_compiled_once_for_all_threads();
+    void check_shapes_data();
+    void check_shapes();
 };
 
 void TestReplyShapes::integers_data()
@@ -120,6 +136,44 @@ void TestReplyShapes::pattern_compiled_once_for_all_threads()
     const std::string reply = "\r#BM TEST=42*";
     QVERIFY(std::regex_search(reply, match, Shapes::shared_pattern(text)));
     QCOMPARE(match.str(1), std::string("42"));
+}
+
+void TestReplyShapes::check_shapes_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("contains, inside other text") << "contains" << "#BM MDM=OKAY*" << "OK" << true << "";
+    QTest::newRow("contains, absent") << "contains" << "#BM MDM=ERROR*" << "OK" << false << "";
+    QTest::newRow("matches") << "matches" << "\r#SM WIF=OK*\r" << "#[BS]M WIF=OK\\*" << true << "";
+    QTest::newRow("matches, other answer") << "matches" << "#BM WIF=ERR*" << "#[BS]M WIF=OK\\*" << false << "";
+    QTest::newRow("register") << "register" << "#BM GPR8=10.0.0.7*" << "8" << true << "10.0.0.7";
+    QTest::newRow("register, other digit") << "register" << "#BM GPR0=10.0.0.7*" << "8" << false << "";
+    QTest::newRow("register, no blank after the header") << "register" << "#BMGPR8=x*" << "8" << false << "";
+    QTest::newRow("register, up to the line end")
+        << "register" << "#BM GPR8=a b*c*\r#BM OK*" << "8" << true << "a b*c";
+}
+
+void TestReplyShapes::check_shapes()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, reply);
+    QFETCH(QString, argument);
+    QFETCH(bool, accepted);
+    QFETCH(QString, value);
+
+    Shapes probe;
+    QSignalSpy plain(&probe, &Probe::ftp__enabled);
+    QSignalSpy text(&probe, &Probe::ftp__got_ip);
+    QCOMPARE(probe.run(shape, reply.toStdString(), argument.toStdString()), accepted);
+    QSignalSpy &emitted = shape == QLatin1String("register") ? text : plain;
+    QCOMPARE(emitted.count(), accepted ? 1 : 0);
+    QCOMPARE(plain.count() + text.count(), emitted.count());
+    if (accepted && shape == QLatin1String("register"))
+        QCOMPARE(text.first().first().toString(), value);
 }
 
 QTEST_GUILESS_MAIN(TestReplyShapes)
