@@ -1,14 +1,18 @@
 #ifndef PROBE_H
 #define PROBE_H
 
+#include "driver/alarm_mask.h"
 #include "monitor_head.h"
 #include "serial_interface.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 #include <QThread>
+#include <QTime>
 #include <QVector>
 
 #include <atomic>
@@ -116,14 +120,41 @@ public slots:
     // One slot per device command, grouped by area.
 
     // device, battery, security
+    void security__hide_gpr(bool hidden);
+    void security__change_pwd(QString new_pwd);
+    void battery__get_status();
+    void device__get_connection_mode();
+    void device__set_connection_mode(Probe::ModemType conn_type);
+    // Sent once; the check closes the port and reopens it once the device is
+    // back, so the next command waits for the reboot.
+    void device__reboot();
 
     // alarms
+    void alarms__get_mask();
+    void alarms__set_mask(AlarmMask m);
 
     // clock
+    void clock__get_datetime();
+    void clock__set_date(QDate date);
+    void clock__set_time(QTime time);
+    void clock__get_auto_datetime();
+    // Sends nothing for an offset outside -12 to 12 hours.
+    void clock__set_auto_datetime(bool enabled, float offset);
 
     // wifi
 
     // ftp
+    void ftp__enable();
+    void ftp__connect_now();
+    void ftp__get_username();
+    void ftp__set_username(QString username);
+    void ftp__get_password();
+    void ftp__set_password(QString password);
+    void ftp__get_ip();
+    void ftp__set_ip(QString ftp_ip);
+    // The device's first connection to its server, followed by its progress
+    // codes until success, failure or a known hang.
+    void ftp__follow_sync_sequence();
 
     // modem
 
@@ -149,14 +180,45 @@ signals:
     void wait_timeout();
 
     // device, battery, security
+    void security__gpr_hidden_set();
+    void security__password_changed();
+    void battery__got_status(bool charging, float lvl);
+    void device__mobile_mode();
+    void device__wifi_mode();
+    void device__got_connection_mode(Probe::ModemType type);
+    void device__connection_mode_set();
+    void device__reboot_issued();
 
     // alarms
+    void alarms__mask_received(AlarmMask m);
+    void alarms__mask_set();
 
     // clock
+    void clock__got_datetime(QDateTime dt);
+    void clock__date_set();
+    void clock__time_set();
+    void clock__got_auto_datetime(bool enabled, float offset);
+    void clock__auto_datetime_set();
 
     // wifi
 
     // ftp
+    void ftp__enabled();
+    void ftp__connection_triggered();
+    void ftp__got_username(QString username);
+    void ftp__username_set();
+    void ftp__got_password(QString password);
+    void ftp__password_set();
+    void ftp__got_ip(QString ip);
+    void ftp__ip_set();
+    void ftp__got_status_code(int code);
+    void ftp__sequence_start();
+    void ftp__sequence_success();
+    void ftp__sequence_fail();
+    void ftp__sequence_hang();
+    void ftp__sequence_end();
+    // Declared for the pages' interface; no reply leads to it.
+    void ftp__sequence_lo_bat();
 
     // modem
 
@@ -196,6 +258,36 @@ protected:
     bool reply_contains(const char *word) const;
     QString reply_group(int group) const;
 
+    // Shared reply-check shapes. A check is a member function without
+    // arguments, so each command's check is one line on one of these.
+    using Notify = void (Probe::*)();
+    using NotifyText = void (Probe::*)(QString);
+
+    // The ECMAScript pattern of `text`, compiled on first use and shared by
+    // every probe for the rest of the program (thread-safe).
+    static const std::regex &shared_pattern(const std::string &text);
+    // reply_search() with the shared pattern of `pattern`.
+    bool reply_search(const std::string &pattern);
+    // Group `group` of reply_match as a number in the C locale: leading
+    // digits only for integers ("0.90" gives 0), floating-point numbers as
+    // written. False when there is no number or it does not fit the type.
+    bool reply_int(int group, int &value) const;
+    bool reply_float(int group, float &value) const;
+    static bool parse_int(const std::string &text, int &value);
+    static bool parse_float(const std::string &text, float &value);
+
+    // Register read: "#[BS]M GPR<digit>=(.*)\*" found: emit the value, accept;
+    // else reject.
+    bool check_register_read(int digit, NotifyText signal);
+    // Emit and accept whatever reply came.
+    bool check_accept(Notify signal);
+    // Accept, after emitting, when the raw reply contains `word` anywhere;
+    // else reject.
+    bool check_contains(const char *word, Notify signal);
+    // Accept, after emitting, when the raw reply holds the ECMAScript
+    // `pattern`; else reject.
+    bool check_matches(const std::string &pattern, Notify signal);
+
     // Stores a heard text in reply, raw and history and shows the history to
     // the monitors while monitoring is on.
     void store_reply(const QString &text);
@@ -209,14 +301,36 @@ protected:
     // Reply checks, grouped by area.
 
     // device, battery, security
+    bool security__hide_gpr__callback();
+    bool security__change_pwd__callback();
+    bool battery__get_status__callback();
+    bool device__get_connection_mode__callback();
+    bool device__set_connection_mode__callback();
+    bool device__reboot__callback();
 
     // alarms
+    bool alarms__get_mask__callback();
+    bool alarms__set_mask__callback();
 
     // clock
+    bool clock__get_datetime__callback();
+    bool clock__set_date__callback();
+    bool clock__set_time__callback();
+    bool clock__get_auto_datetime__callback();
+    bool clock__set_auto_datetime__callback();
 
     // wifi
 
     // ftp
+    bool ftp__enable__callback();
+    bool ftp__connect_now__callback();
+    bool ftp__get_username__callback();
+    bool ftp__set_username__callback();
+    bool ftp__get_password__callback();
+    bool ftp__set_password__callback();
+    bool ftp__get_ip__callback();
+    bool ftp__set_ip__callback();
+    bool ftp__follow_sync_sequence__callback(bool first);
 
     // modem
 
