@@ -1,17 +1,11 @@
+#include "command_run.h"
 #include "scripted_interface.h"
-#include "signal_log.h"
-#include "test_probe.h"
 
 #include <QtTest>
-
-#include <functional>
 
 // The Wi-Fi, modem, SIM, mobile network and data-connection commands of the
 // probe on a scripted transport: the command each slot frames, the reply
 // patterns it waits for, and what its check makes of the replies.
-
-using Call = std::function<void(Probe &)>;
-Q_DECLARE_METATYPE(Call)
 
 namespace {
 
@@ -32,12 +26,6 @@ QStringList thrice(const QStringList &signals_of_one_try)
     return signals_of_one_try + signals_of_one_try + signals_of_one_try + QStringList{"unexpected_reply"};
 }
 
-// Slots no page calls are reached by name, as a caller would.
-Call by_name(const char *slot)
-{
-    return [slot](Probe &probe) { QVERIFY(QMetaObject::invokeMethod(&probe, slot, Qt::DirectConnection)); };
-}
-
 struct Rig
 {
     QSharedPointer<ScriptedInterface> line = QSharedPointer<ScriptedInterface>::create();
@@ -51,19 +39,7 @@ struct Rig
         return heard.wait_for(QStringLiteral("connection_established"));
     }
 
-    // The worker is idle again once the check has emitted, so every signal
-    // of the command is queued by then.
-    bool run(const Call &call)
-    {
-        heard.clear();
-        call(probe);
-        QElapsedTimer waited;
-        waited.start();
-        while (!probe.idle() && waited.elapsed() < 20000)
-            QTest::qWait(2);
-        QCoreApplication::sendPostedEvents();
-        return probe.idle();
-    }
+    bool run(const Call &call) { return run_command(probe, heard, call); }
 };
 
 void add_columns()
