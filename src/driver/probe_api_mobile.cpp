@@ -1,6 +1,7 @@
 #include "driver/probe.h"
 
 #include <algorithm>
+#include <iterator>
 
 // The SIM card and the mobile network: SIM presence and lock state, PIN and
 // PUK, the subscriber identity, the access-point registers GPR0 to GPR2,
@@ -247,15 +248,20 @@ bool Probe::mobile__trigger_signal_update__callback()
 bool Probe::_mobile__get_pin_remaining_attempts__callback()
 {
     if (reply_search("CPINC: ([0-9]+),([0-9]+),([0-9]+),([0-9]+)")) {
-        int counts[4] = {};
-        for (int i = 0; i < 4; ++i) {
+        // Every counter is read before any is reported.
+        int counts[std::size(kAttemptCounters)] = {};
+        for (std::size_t i = 0; i < std::size(kAttemptCounters); ++i) {
             if (!reply_int(kAttemptCounters[i].group, counts[i]))
                 return false;
         }
-        for (int i = 0; i < 4; ++i)
-            emit(this->*kAttemptCounters[i].remaining)(counts[i]);
-        for (int i = 0; i < 4; ++i)
-            emit(this->*(counts[i] > 0 ? kAttemptCounters[i].available : kAttemptCounters[i].exhausted))();
+        for (std::size_t i = 0; i < std::size(kAttemptCounters); ++i) {
+            const CountSignal remaining = kAttemptCounters[i].remaining;
+            emit(this->*remaining)(counts[i]);
+        }
+        for (std::size_t i = 0; i < std::size(kAttemptCounters); ++i) {
+            const Signal verdict = counts[i] > 0 ? kAttemptCounters[i].available : kAttemptCounters[i].exhausted;
+            emit(this->*verdict)();
+        }
         return true;
     }
     // The device's own answer while its modem is off.
