@@ -8,6 +8,7 @@ void register_meta_types()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        qRegisterMetaType<AlarmMask>("AlarmMask");
         qRegisterMetaType<Probe::ModemType>("Probe::ModemType");
         qRegisterMetaType<QSharedPointer<Probe>>("QSharedPointer<Probe>");
         qRegisterMetaType<QVector<QSharedPointer<Probe>>>("QVector<QSharedPointer<Probe> >");

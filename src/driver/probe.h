@@ -1,14 +1,18 @@
 #ifndef PROBE_H
 #define PROBE_H
 
+#include "driver/alarm_mask.h"
 #include "monitor_head.h"
 #include "serial_interface.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 #include <QThread>
+#include <QTime>
 #include <QVector>
 
 #include <atomic>
@@ -115,10 +119,26 @@ public slots:
     // One slot per device command, grouped by area.
 
     // device, battery, security
+    void security__hide_gpr(bool hidden);
+    void security__change_pwd(QString new_pwd);
+    void battery__get_status();
+    void device__get_connection_mode();
+    void device__set_connection_mode(Probe::ModemType conn_type);
+    // Sent once; the check closes the port and reopens it once the device is
+    // back, so the next command waits for the reboot.
+    void device__reboot();
 
     // alarms
+    void alarms__get_mask();
+    void alarms__set_mask(AlarmMask m);
 
     // clock
+    void clock__get_datetime();
+    void clock__set_date(QDate date);
+    void clock__set_time(QTime time);
+    void clock__get_auto_datetime();
+    // Sends nothing for an offset outside -12 to 12 hours.
+    void clock__set_auto_datetime(bool enabled, float offset);
 
     // wifi
     void wifi__enable();
@@ -135,6 +155,17 @@ public slots:
     void wifi__trigger_signal_update();
 
     // ftp
+    void ftp__enable();
+    void ftp__connect_now();
+    void ftp__get_username();
+    void ftp__set_username(QString username);
+    void ftp__get_password();
+    void ftp__set_password(QString password);
+    void ftp__get_ip();
+    void ftp__set_ip(QString ftp_ip);
+    // The device's first connection to its server, followed by its progress
+    // codes until success, failure or a known hang.
+    void ftp__follow_sync_sequence();
 
     // modem
     void modem__enable();
@@ -186,10 +217,25 @@ signals:
     void wait_timeout();
 
     // device, battery, security
+    void security__gpr_hidden_set();
+    void security__password_changed();
+    void battery__got_status(bool charging, float lvl);
+    void device__mobile_mode();
+    void device__wifi_mode();
+    void device__got_connection_mode(Probe::ModemType type);
+    void device__connection_mode_set();
+    void device__reboot_issued();
 
     // alarms
+    void alarms__mask_received(AlarmMask m);
+    void alarms__mask_set();
 
     // clock
+    void clock__got_datetime(QDateTime dt);
+    void clock__date_set();
+    void clock__time_set();
+    void clock__got_auto_datetime(bool enabled, float offset);
+    void clock__auto_datetime_set();
 
     // wifi
     void wifi__enabled();
@@ -212,6 +258,22 @@ signals:
     void wifi__bad_signal();
 
     // ftp
+    void ftp__enabled();
+    void ftp__connection_triggered();
+    void ftp__got_username(QString username);
+    void ftp__username_set();
+    void ftp__got_password(QString password);
+    void ftp__password_set();
+    void ftp__got_ip(QString ip);
+    void ftp__ip_set();
+    void ftp__got_status_code(int code);
+    void ftp__sequence_start();
+    void ftp__sequence_success();
+    void ftp__sequence_fail();
+    void ftp__sequence_hang();
+    void ftp__sequence_end();
+    // Declared for the pages' interface; no reply leads to it.
+    void ftp__sequence_lo_bat();
 
     // modem
     void modem__enabled();
@@ -347,10 +409,23 @@ protected:
     // Reply checks, grouped by area.
 
     // device, battery, security
+    bool security__hide_gpr__callback();
+    bool security__change_pwd__callback();
+    bool battery__get_status__callback();
+    bool device__get_connection_mode__callback();
+    bool device__set_connection_mode__callback();
+    bool device__reboot__callback();
 
     // alarms
+    bool alarms__get_mask__callback();
+    bool alarms__set_mask__callback();
 
     // clock
+    bool clock__get_datetime__callback();
+    bool clock__set_date__callback();
+    bool clock__set_time__callback();
+    bool clock__get_auto_datetime__callback();
+    bool clock__set_auto_datetime__callback();
 
     // wifi
     bool wifi__enable__callback();
@@ -367,6 +442,15 @@ protected:
     bool wifi__trigger_signal_update__callback();
 
     // ftp
+    bool ftp__enable__callback();
+    bool ftp__connect_now__callback();
+    bool ftp__get_username__callback();
+    bool ftp__set_username__callback();
+    bool ftp__get_password__callback();
+    bool ftp__set_password__callback();
+    bool ftp__get_ip__callback();
+    bool ftp__set_ip__callback();
+    bool ftp__follow_sync_sequence__callback(bool first);
 
     // modem
     bool modem__enable__callback();
