@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -208,6 +209,16 @@ public slots:
     void mobile__TC63i__enable_service();
 
     // firmware
+    // Validates the bundle in `folder` for the target version major.minor,
+    // uploads it and follows the flashing; the outcome comes as fw_ signals.
+    void firmware__update(QString folder, int major, int minor);
+
+public:
+    // Checks an image file against its checksum file; calls `progress` with
+    // the fraction checked after every block. Returns 0 when the bundle is
+    // valid, else the code of the first failing test (1 to 5).
+    static int validate_firmware(const QString &image, const QString &sums,
+                                 const std::function<void(float)> &progress);
 
 signals:
     void connection_established();
@@ -350,6 +361,23 @@ signals:
     void mobile__TC63i__service_enabled();
 
     // firmware
+    void fw_valid();
+    void fw_invalid();
+    void fw_validation_begin();
+    // `percent` carries a fraction from 0 to 1, as do the other progress signals.
+    void fw_validation_progress(float percent);
+    void fw_validation_end();
+    void fw_upload_begin();
+    void fw_upload_progress(float percent);
+    void fw_upload_failure();
+    void fw_upload_success();
+    void fw_upload_end();
+    void fw_flash_begin();
+    void fw_flash_progress(float percent);
+    void fw_flash_failure();
+    void fw_flash_success();
+    void fw_flash_end();
+    void fw_upgraded();
 
 protected:
     void run() override;
@@ -494,6 +522,13 @@ protected:
     static QString quoted(const QString &text);
 
     // firmware
+    // The steps of the UPGRADE operation, in the worker thread.
+    bool fw_validate(const QString &image, const QString &sums);
+    // Hand-over and pages; the block count, or 0 on failure.
+    unsigned int fw_upload(const QString &image);
+    // End marker, flashing and, after a time-out, the version re-check; true
+    // when the counted dots reached the block count.
+    bool fw_finalize(unsigned int blocks, int major, int minor);
 
     QSharedPointer<BaseInterface> transport;
     const QString name_;

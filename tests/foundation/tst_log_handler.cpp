@@ -6,7 +6,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include <unistd.h>
+#include "stream_capture.h"
 
 namespace {
 
@@ -18,29 +18,6 @@ QString col(const QString &head)
 {
     return head.leftJustified(kLogHeadWidth);
 }
-
-// Sends everything written to standard output into a file while it lives.
-class StdoutCapture
-{
-public:
-    explicit StdoutCapture(const QString &path)
-    {
-        std::fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        FILE *f = std::fopen(path.toLocal8Bit().constData(), "w");
-        dup2(fileno(f), STDOUT_FILENO);
-        std::fclose(f);
-    }
-    ~StdoutCapture()
-    {
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-
-private:
-    int saved;
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -163,7 +140,7 @@ void TestLogHandler::debugStreamValues()
     QVERIFY(logFile.open(QIODevice::WriteOnly));
     qInstallMessageHandler(messageHandler);
     {
-        StdoutCapture capture(dir.filePath("stdout.txt"));
+        StreamCapture capture(stdout, dir.filePath("stdout.txt"));
         if (asString)
             qDebug() << value;
         else
@@ -184,7 +161,7 @@ void TestLogHandler::fileAndStandardOutputGetTheSameEntry()
     QVERIFY(logFile.open(QIODevice::WriteOnly));
     qInstallMessageHandler(messageHandler);
     {
-        StdoutCapture capture(dir.filePath("stdout.txt"));
+        StreamCapture capture(stdout, dir.filePath("stdout.txt"));
         qWarning() << "Stazione è pronta";
     }
     cleanup();
@@ -198,7 +175,7 @@ void TestLogHandler::closedFileStillWritesStandardOutput()
     logFile.setFileName(dir.filePath("never-opened.log"));
     qInstallMessageHandler(messageHandler);
     {
-        StdoutCapture capture(dir.filePath("stdout.txt"));
+        StreamCapture capture(stdout, dir.filePath("stdout.txt"));
         qDebug() << "first";
         qInfo() << "second";
     }
@@ -221,7 +198,7 @@ void TestLogHandler::entriesFromSeveralThreadsNeverInterleave()
     constexpr int kMessages = 300;
     QList<QThread *> threads;
     {
-        StdoutCapture capture(dir.filePath("stdout.txt"));
+        StreamCapture capture(stdout, dir.filePath("stdout.txt"));
         for (int t = 0; t < kThreads; ++t) {
             threads << QThread::create([t] {
                 for (int i = 0; i < kMessages; ++i)
