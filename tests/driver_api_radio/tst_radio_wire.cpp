@@ -1,8 +1,7 @@
 #include "log_capture.h"
 #include "probe_rig.h"
-#include "sim_device.h"
+#include "sim_rig.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The Wi-Fi, modem, SIM, mobile network and data-connection commands of the
@@ -17,46 +16,15 @@ Q_DECLARE_METATYPE(Effect)
 
 namespace {
 
-// A started probe on a simulated device behind a link in a temporary
-// folder, sending bare commands as the pages after the search page do.
-struct WireRig
+// The bytes the program wrote for one command; its signals are in the log
+// once the worker is idle again.
+QByteArray run(SimRig &rig, const Call &call)
 {
-    explicit WireRig(const devsim::DeviceState &state)
-        : device(state, dir.filePath(QStringLiteral("ttyAM0"))),
-          port(QSharedPointer<SerialInterface>::create(device.portName())),
-          probe(port, state.letter),
-          log(&probe)
-    {
-    }
-
-    bool start()
-    {
-        probe.disable_auto_unlock();
-        probe.start();
-        return device.isValid() && log.wait_for(QStringLiteral("connection_established"), 5000) && port->is_open();
-    }
-
-    // The bytes the program wrote for the command; its signals are in the
-    // log once the worker is idle again.
-    QByteArray run(const Call &call)
-    {
-        device.clearLogs();
-        log.clear();
-        call(probe);
-        QElapsedTimer waited;
-        waited.start();
-        while (!probe.idle() && waited.elapsed() < 20000)
-            QTest::qWait(5);
-        QTest::qWait(30);
-        return probe.idle() ? device.received() : QByteArray("(worker still busy)");
-    }
-
-    QTemporaryDir dir;
-    devsim::SimDevice device;
-    QSharedPointer<SerialInterface> port;
-    TestProbe probe;
-    SignalLog log;
-};
+    rig.device.clearLogs();
+    rig.log.clear();
+    call(rig.probe);
+    return rig.settle() ? rig.device.received() : QByteArray("(worker still busy)");
+}
 
 devsim::DeviceState state_with(const Setup &setup)
 {
@@ -212,9 +180,9 @@ void TestRadioWire::commands_on_the_wire()
     QFETCH(QStringList, expected);
     QFETCH(Effect, effect);
 
-    WireRig rig(state_with(setup));
+    SimRig rig(state_with(setup));
     QVERIFY2(rig.start(), qPrintable(rig.device.errorString()));
-    QCOMPARE(rig.run(call), bytes);
+    QCOMPARE(run(rig, call), bytes);
     QCOMPARE(rig.log.results(), expected);
     QVERIFY(effect(rig.device.state()));
 }
@@ -222,7 +190,7 @@ void TestRadioWire::commands_on_the_wire()
 void TestRadioWire::modem_start_and_sim_unlock()
 {
     // The mobile page's road from a switched-off modem to the operator code.
-    WireRig rig(state_with([](devsim::DeviceState &s) {
+    SimRig rig(state_with([](devsim::DeviceState &s) {
         s.radioPower = devsim::RadioPower::Off;
         s.radioBootQueries = 1;
     }));
@@ -246,7 +214,7 @@ void TestRadioWire::modem_start_and_sim_unlock()
         {[](Probe &p) { p.mobile__get_operator(); }, {"mobile__got_operator(\"222013456789012\")"}},
     };
     for (const auto &step : steps) {
-        rig.run(step.call);
+        run(rig, step.call);
         QCOMPARE(rig.log.results(), step.expected);
     }
 }
@@ -255,16 +223,16 @@ void TestRadioWire::wifi_status_in_pieces()
 {
     // The module's several lines arrive in pieces; the exchange waits for
     // the prompt.
-    WireRig rig(state_with(kWifi));
+    SimRig rig(state_with(kWifi));
     QVERIFY2(rig.start(), qPrintable(rig.device.errorString()));
     rig.device.splitNext(1, 6, 150);
-    rig.run([](Probe &p) { p.wifi__check_connection_status(); });
+    run(rig, [](Probe &p) { p.wifi__check_connection_status(); });
     QCOMPARE(rig.log.results(), QStringList{"wifi__connected()"});
 }
 
 void TestRadioWire::secrets_stay_out_of_the_log()
 {
-    WireRig rig(state_with(kSimReady));
+    SimRig rig(state_with(kSimReady));
     QVERIFY2(rig.start(), qPrintable(rig.device.errorString()));
     LogCapture log;
 
@@ -283,7 +251,7 @@ void TestRadioWire::secrets_stay_out_of_the_log()
     };
     QByteArray wire;
     for (const Call &call : calls)
-        wire += rig.run(call);
+        wire += run(rig, call);
 
     // The device got every value; the log shows none of them.
     for (const QString &secret : secrets)
