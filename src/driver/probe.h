@@ -142,6 +142,18 @@ public slots:
     void clock__set_auto_datetime(bool enabled, float offset);
 
     // wifi
+    void wifi__enable();
+    void wifi__disable();
+    void wifi__get_ssid();
+    void wifi__set_ssid(QString ssid);
+    void wifi__get_password();
+    void wifi__set_password(QString password);
+    void wifi__get_ip();
+    void wifi__set_ip(QString ip);
+    void wifi__get_port();
+    void wifi__set_port(QString port);
+    void wifi__check_connection_status();
+    void wifi__trigger_signal_update();
 
     // ftp
     void ftp__enable();
@@ -157,8 +169,44 @@ public slots:
     void ftp__follow_sync_sequence();
 
     // modem
+    void modem__enable();
+    void modem__disable();
+    void modem__get_status();
+    void modem__get_signal_quality();
 
     // mobile
+    void mobile__check_sim_presence();
+    void mobile__check_sim_pin_presence();
+    void mobile__send_sim_pin(QString pin);
+    void mobile__send_sim_puk(QString puk, QString new_pin);
+    void mobile__enable_pin(QString pin);
+    void mobile__disable_pin(QString pin);
+    void mobile__trigger_cpin_update();
+    void mobile__trigger_signal_update();
+    void _mobile__get_pin_remaining_attempts();
+    void _mobile__get_registration_status();
+    void mobile__get_operator();
+    void mobile__get_apn();
+    void mobile__set_apn(QString apn_uri);
+    void mobile__get_username();
+    void mobile__set_username(QString username);
+    void mobile__get_password();
+    void mobile__set_password(QString password);
+    void mobile__set_sms(QString SMS_num);
+    void mobile__enable_report();
+    void mobile__disable_report();
+    // Data connection, one set per modem type.
+    void mobile__UC20__configure_pdp(QString apn, QString username, QString pwd);
+    void mobile__UC20__enable_pdp();
+    void mobile__UC20__disable_pdp();
+    void mobile__TC63i__init_gprs();
+    void mobile__TC63i__set_apn(QString apn);
+    void mobile__TC63i__set_user(QString user);
+    void mobile__TC63i__set_pwd(QString pwd);
+    void mobile__TC63i__init_socket_listener();
+    void mobile__TC63i__link_socket_listener();
+    void mobile__TC63i__bind_socket_listener();
+    void mobile__TC63i__enable_service();
 
     // firmware
     // Validates the bundle in `folder` for the target version major.minor,
@@ -201,6 +249,24 @@ signals:
     void clock__auto_datetime_set();
 
     // wifi
+    void wifi__enabled();
+    void wifi__disabled();
+    void wifi__got_ssid(QString ssid);
+    void wifi__ssid_set();
+    void wifi__got_password(QString password);
+    void wifi__password_set();
+    void wifi__got_ip(QString ip);
+    void wifi__ip_set();
+    void wifi__got_port(QString port);
+    void wifi__port_set();
+    void wifi__assoc_failed();
+    void wifi__auth_failed();
+    void wifi__connected();
+    void wifi__signal_update_triggered();
+    // Emitted by modem__get_signal_quality on a Wi-Fi module.
+    void wifi__got_signal_strength(int rssi);
+    void wifi__good_signal();
+    void wifi__bad_signal();
 
     // ftp
     void ftp__enabled();
@@ -221,8 +287,78 @@ signals:
     void ftp__sequence_lo_bat();
 
     // modem
+    void modem__enabled();
+    void modem__disabled();
+    void modem__on();
+    void modem__off();
+    void modem__wake_up();
+    void modem__name(QString name);
+    void modem__type_mobile();
+    void modem__type_wifi();
+    void modem__type(Probe::ModemType type);
 
     // mobile
+    void mobile__sim_present();
+    void mobile__sim_not_present();
+    void mobile__sim_lock(bool locked);
+    void mobile__pin_ready();
+    void mobile__pin_required();
+    void mobile__puk_required();
+    // Declared for listeners; the SIM state check reports PIN2 and PUK2 as
+    // PIN and PUK.
+    void mobile__pin2_required();
+    void mobile__puk2_required();
+    void mobile__sim_dead();
+    void mobile__pin_submitted();
+    void mobile__pin_disabled();
+    void mobile__cpin_triggered();
+    void mobile__signal_update_triggered();
+    void mobile__remaining_pin_attempts(int n);
+    void mobile__remaining_puk_attempts(int n);
+    void mobile__remaining_pin2_attempts(int n);
+    void mobile__remaining_puk2_attempts(int n);
+    void mobile__pin_attempt_available();
+    void mobile__puk_attempt_available();
+    void mobile__pin2_attempt_available();
+    void mobile__puk2_attempt_available();
+    void mobile__no_pin_attempts();
+    void mobile__no_puk_attempts();
+    void mobile__no_pin2_attempts();
+    void mobile__no_puk2_attempts();
+    void mobile__gsm_registration_pending();
+    void mobile__gsm_registered();
+    void mobile__gsm_registration_denied();
+    void mobile__got_operator(QString OPparam);
+    void mobile__got_no_operator();
+    void mobile__got_gprs_apn(QString apn);
+    void mobile__got_gprs_username(QString username);
+    void mobile__got_gprs_password(QString password);
+    void mobile__apn_set();
+    void mobile__username_set();
+    void mobile__password_set();
+    void mobile__sms_set();
+    void mobile__sms_set_void();
+    void mobile__report_enabled();
+    void mobile__report_disabled();
+    // Declared for listeners; no command emits them.
+    void mobile__set_SMS_number(QString PhoneNumber);
+    void mobile__got_sim_presence(bool present);
+    // Emitted by modem__get_signal_quality on a cellular modem.
+    void mobile__got_signal_quality(int rssi, int ber);
+    void mobile__good_signal();
+    void mobile__bad_signal();
+    // Data connection.
+    void mobile__UC20__pdp_configurated();
+    void mobile__UC20__pdp_enabled();
+    void mobile__UC20__pdp_disabled();
+    void mobile__TC63i__gprs_initiated();
+    void mobile__TC63i__apn_set();
+    void mobile__TC63i__user_set();
+    void mobile__TC63i__pwd_set();
+    void mobile__TC63i__socket_listener_initiated();
+    void mobile__TC63i__socket_listener_linked();
+    void mobile__TC63i__socket_listener_binded();
+    void mobile__TC63i__service_enabled();
 
     // firmware
     void fw_valid();
@@ -320,6 +456,18 @@ protected:
     bool clock__set_auto_datetime__callback();
 
     // wifi
+    bool wifi__enable__callback();
+    bool wifi__disable__callback();
+    bool wifi__get_ssid__callback();
+    bool wifi__set_ssid__callback();
+    bool wifi__get_password__callback();
+    bool wifi__set_password__callback();
+    bool wifi__get_ip__callback();
+    bool wifi__set_ip__callback();
+    bool wifi__get_port__callback();
+    bool wifi__set_port__callback();
+    bool wifi__check_connection_status__callback();
+    bool wifi__trigger_signal_update__callback();
 
     // ftp
     bool ftp__enable__callback();
@@ -333,8 +481,45 @@ protected:
     bool ftp__follow_sync_sequence__callback(bool first);
 
     // modem
+    bool modem__enable__callback();
+    bool modem__disable__callback();
+    bool modem__get_status__callback();
+    bool modem__get_signal_quality__callback();
 
     // mobile
+    bool mobile__check_sim_presence__callback();
+    bool mobile__check_sim_pin_presence__callback();
+    bool mobile__send_sim_pin__callback();
+    bool mobile__send_sim_puk__callback();
+    bool mobile__enable_pin__callback();
+    bool mobile__disable_pin__callback();
+    bool mobile__trigger_cpin_update__callback();
+    bool mobile__trigger_signal_update__callback();
+    bool _mobile__get_pin_remaining_attempts__callback();
+    bool _mobile__get_registration_status__callback();
+    bool mobile__get_operator__callback();
+    bool mobile__get_apn__callback();
+    bool mobile__set_apn__callback();
+    bool mobile__get_username__callback();
+    bool mobile__set_username__callback();
+    bool mobile__get_password__callback();
+    bool mobile__set_password__callback();
+    bool mobile__set_sms__callback();
+    bool mobile__enable_report__callback();
+    bool mobile__disable_report__callback();
+    bool mobile__UC20__configure_pdp__callback();
+    bool mobile__UC20__enable_pdp__callback();
+    bool mobile__UC20__disable_pdp__callback();
+    bool mobile__TC63i__init_gprs__callback();
+    bool mobile__TC63i__set_apn__callback();
+    bool mobile__TC63i__set_user__callback();
+    bool mobile__TC63i__set_pwd__callback();
+    bool mobile__TC63i__init_socket_listener__callback();
+    bool mobile__TC63i__link_socket_listener__callback();
+    bool mobile__TC63i__bind_socket_listener__callback();
+    bool mobile__TC63i__enable_service__callback();
+    // An AT command argument in double quotes, inserted as it is.
+    static QString quoted(const QString &text);
 
     // firmware
     // The steps of the UPGRADE operation, in the worker thread.

@@ -1,0 +1,144 @@
+#include "driver/probe.h"
+
+// The Wi-Fi module (WiFly RN-171): power, the four settings kept in the
+// registers GPR6 to GPR9, and the module's association status.
+
+void Probe::wifi__enable()
+{
+    post_talk(QStringLiteral("SWIFI*"), &Probe::wifi__enable__callback);
+}
+
+void Probe::wifi__disable()
+{
+    post_talk(QStringLiteral("$MDM0*"), &Probe::wifi__disable__callback);
+}
+
+void Probe::wifi__get_ssid()
+{
+    post_talk(QStringLiteral("?GPR6*"), &Probe::wifi__get_ssid__callback);
+}
+
+void Probe::wifi__set_ssid(QString ssid)
+{
+    post_talk(QStringLiteral("SGPR6 ") + ssid + QLatin1Char('*'), &Probe::wifi__set_ssid__callback);
+}
+
+void Probe::wifi__get_password()
+{
+    post_talk(QStringLiteral("?GPR7*"), &Probe::wifi__get_password__callback);
+}
+
+void Probe::wifi__set_password(QString password)
+{
+    post_talk(QStringLiteral("SGPR7 ") + password + QLatin1Char('*'), &Probe::wifi__set_password__callback);
+}
+
+void Probe::wifi__get_ip()
+{
+    post_talk(QStringLiteral("?GPR8*"), &Probe::wifi__get_ip__callback);
+}
+
+void Probe::wifi__set_ip(QString ip)
+{
+    post_talk(QStringLiteral("SGPR8 ") + ip + QLatin1Char('*'), &Probe::wifi__set_ip__callback);
+}
+
+void Probe::wifi__get_port()
+{
+    post_talk(QStringLiteral("?GPR9*"), &Probe::wifi__get_port__callback);
+}
+
+void Probe::wifi__set_port(QString port)
+{
+    post_talk(QStringLiteral("SGPR9 ") + port + QLatin1Char('*'), &Probe::wifi__set_port__callback);
+}
+
+void Probe::wifi__check_connection_status()
+{
+    // The module's "show net" answer spans several lines and ends in its
+    // prompt, not in the device's "*".
+    TalkCommand command = make_talk(QStringLiteral("$ATT show net*"), &Probe::wifi__check_connection_status__callback);
+    command.reply_prefix = QStringLiteral("#[BS]M((.|[\\n\\r])*)Assoc((.|[\\n\\r])*)Auth");
+    command.reply_suffix = QStringLiteral("<.*>");
+    queue_talk(command);
+}
+
+void Probe::wifi__trigger_signal_update()
+{
+    post_talk(QStringLiteral("$ATT show rssi*"), &Probe::wifi__trigger_signal_update__callback);
+}
+
+bool Probe::wifi__enable__callback()
+{
+    return check_matches("#[BS]M WIF=OK\\*", &Probe::wifi__enabled);
+}
+
+bool Probe::wifi__disable__callback()
+{
+    return check_matches("#[BS]M MDM=OK\\*", &Probe::wifi__disabled);
+}
+
+bool Probe::wifi__get_ssid__callback()
+{
+    return check_register_read(6, &Probe::wifi__got_ssid);
+}
+
+bool Probe::wifi__set_ssid__callback()
+{
+    return check_accept(&Probe::wifi__ssid_set);
+}
+
+bool Probe::wifi__get_password__callback()
+{
+    return check_register_read(7, &Probe::wifi__got_password);
+}
+
+bool Probe::wifi__set_password__callback()
+{
+    return check_accept(&Probe::wifi__password_set);
+}
+
+bool Probe::wifi__get_ip__callback()
+{
+    return check_register_read(8, &Probe::wifi__got_ip);
+}
+
+bool Probe::wifi__set_ip__callback()
+{
+    return check_accept(&Probe::wifi__ip_set);
+}
+
+bool Probe::wifi__get_port__callback()
+{
+    return check_register_read(9, &Probe::wifi__got_port);
+}
+
+bool Probe::wifi__set_port__callback()
+{
+    return check_accept(&Probe::wifi__port_set);
+}
+
+bool Probe::wifi__check_connection_status__callback()
+{
+    // Group 1: the rest of the "Assoc=" line; group 4: the rest of the last
+    // "Auth=" line after it. A failed association also fails the
+    // authentication, so it is reported first and alone.
+    if (!reply_search("Assoc=(.*)((.|[\n\r])*)Auth=(.*)"))
+        return false;
+    const std::string assoc = reply_match.str(1);
+    const std::string auth = reply_match.str(4);
+    if (assoc == "FAIL")
+        emit wifi__assoc_failed();
+    else if (auth == "FAIL")
+        emit wifi__auth_failed();
+    else if (assoc == "OK" && auth == "OK")
+        emit wifi__connected();
+    else
+        return false;
+    return true;
+}
+
+bool Probe::wifi__trigger_signal_update__callback()
+{
+    return check_accept(&Probe::wifi__signal_update_triggered);
+}
