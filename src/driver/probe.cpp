@@ -179,6 +179,16 @@ void Probe::post_talk(const QString &body, TalkCallback callback)
     queue_talk(make_talk(body, callback));
 }
 
+void Probe::post_register_read(int digit, TalkCallback callback)
+{
+    post_talk(QStringLiteral("?GPR%1*").arg(digit), callback);
+}
+
+void Probe::post_register_write(int digit, const QString &value, TalkCallback callback)
+{
+    post_talk(QStringLiteral("SGPR%1 ").arg(digit) + value + QLatin1Char('*'), callback);
+}
+
 void Probe::post_listen(const QString &body, ListenCallback callback)
 {
     ListenCommand command;

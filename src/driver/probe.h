@@ -388,6 +388,9 @@ protected:
     TalkCommand make_talk(const QString &body, TalkCallback callback) const;
     void post_talk(const QString &body, TalkCallback callback);
     void post_listen(const QString &body, ListenCallback callback);
+    // The general-purpose registers: "?GPR<digit>*" and "SGPR<digit> <value>*".
+    void post_register_read(int digit, TalkCallback callback);
+    void post_register_write(int digit, const QString &value, TalkCallback callback);
 
     // Helpers of the reply checks, on `raw` and `reply_match`.
     bool reply_search(const std::regex &pattern);

@@ -58,32 +58,32 @@ void Probe::ftp__connect_now()
 
 void Probe::ftp__get_username()
 {
-    post_talk(QStringLiteral("?GPR3*"), &Probe::ftp__get_username__callback);
+    post_register_read(3, &Probe::ftp__get_username__callback);
 }
 
 void Probe::ftp__set_username(QString username)
 {
-    post_talk(QStringLiteral("SGPR3 ") + username + QLatin1Char('*'), &Probe::ftp__set_username__callback);
+    post_register_write(3, username, &Probe::ftp__set_username__callback);
 }
 
 void Probe::ftp__get_password()
 {
-    post_talk(QStringLiteral("?GPR4*"), &Probe::ftp__get_password__callback);
+    post_register_read(4, &Probe::ftp__get_password__callback);
 }
 
 void Probe::ftp__set_password(QString password)
 {
-    post_talk(QStringLiteral("SGPR4 ") + password + QLatin1Char('*'), &Probe::ftp__set_password__callback);
+    post_register_write(4, password, &Probe::ftp__set_password__callback);
 }
 
 void Probe::ftp__get_ip()
 {
-    post_talk(QStringLiteral("?GPR5*"), &Probe::ftp__get_ip__callback);
+    post_register_read(5, &Probe::ftp__get_ip__callback);
 }
 
 void Probe::ftp__set_ip(QString ftp_ip)
 {
-    post_talk(QStringLiteral("SGPR5 ") + ftp_ip + QLatin1Char('*'), &Probe::ftp__set_ip__callback);
+    post_register_write(5, ftp_ip, &Probe::ftp__set_ip__callback);
 }
 
 void Probe::ftp__follow_sync_sequence()

@@ -148,32 +148,32 @@ void Probe::mobile__get_operator()
 
 void Probe::mobile__get_apn()
 {
-    post_talk(QStringLiteral("?GPR0*"), &Probe::mobile__get_apn__callback);
+    post_register_read(0, &Probe::mobile__get_apn__callback);
 }
 
 void Probe::mobile__set_apn(QString apn_uri)
 {
-    post_talk(QStringLiteral("SGPR0 ") + apn_uri + QLatin1Char('*'), &Probe::mobile__set_apn__callback);
+    post_register_write(0, apn_uri, &Probe::mobile__set_apn__callback);
 }
 
 void Probe::mobile__get_username()
 {
-    post_talk(QStringLiteral("?GPR1*"), &Probe::mobile__get_username__callback);
+    post_register_read(1, &Probe::mobile__get_username__callback);
 }
 
 void Probe::mobile__set_username(QString username)
 {
-    post_talk(QStringLiteral("SGPR1 ") + username + QLatin1Char('*'), &Probe::mobile__set_username__callback);
+    post_register_write(1, username, &Probe::mobile__set_username__callback);
 }
 
 void Probe::mobile__get_password()
 {
-    post_talk(QStringLiteral("?GPR2*"), &Probe::mobile__get_password__callback);
+    post_register_read(2, &Probe::mobile__get_password__callback);
 }
 
 void Probe::mobile__set_password(QString password)
 {
-    post_talk(QStringLiteral("SGPR2 ") + password + QLatin1Char('*'), &Probe::mobile__set_password__callback);
+    post_register_write(2, password, &Probe::mobile__set_password__callback);
 }
 
 void Probe::mobile__set_sms(QString SMS_num)

@@ -15,42 +15,42 @@ void Probe::wifi__disable()
 
 void Probe::wifi__get_ssid()
 {
-    post_talk(QStringLiteral("?GPR6*"), &Probe::wifi__get_ssid__callback);
+    post_register_read(6, &Probe::wifi__get_ssid__callback);
 }
 
 void Probe::wifi__set_ssid(QString ssid)
 {
-    post_talk(QStringLiteral("SGPR6 ") + ssid + QLatin1Char('*'), &Probe::wifi__set_ssid__callback);
+    post_register_write(6, ssid, &Probe::wifi__set_ssid__callback);
 }
 
 void Probe::wifi__get_password()
 {
-    post_talk(QStringLiteral("?GPR7*"), &Probe::wifi__get_password__callback);
+    post_register_read(7, &Probe::wifi__get_password__callback);
 }
 
 void Probe::wifi__set_password(QString password)
 {
-    post_talk(QStringLiteral("SGPR7 ") + password + QLatin1Char('*'), &Probe::wifi__set_password__callback);
+    post_register_write(7, password, &Probe::wifi__set_password__callback);
 }
 
 void Probe::wifi__get_ip()
 {
-    post_talk(QStringLiteral("?GPR8*"), &Probe::wifi__get_ip__callback);
+    post_register_read(8, &Probe::wifi__get_ip__callback);
 }
 
 void Probe::wifi__set_ip(QString ip)
 {
-    post_talk(QStringLiteral("SGPR8 ") + ip + QLatin1Char('*'), &Probe::wifi__set_ip__callback);
+    post_register_write(8, ip, &Probe::wifi__set_ip__callback);
 }
 
 void Probe::wifi__get_port()
 {
-    post_talk(QStringLiteral("?GPR9*"), &Probe::wifi__get_port__callback);
+    post_register_read(9, &Probe::wifi__get_port__callback);
 }
 
 void Probe::wifi__set_port(QString port)
 {
-    post_talk(QStringLiteral("SGPR9 ") + port + QLatin1Char('*'), &Probe::wifi__set_port__callback);
+    post_register_write(9, port, &Probe::wifi__set_port__callback);
 }
 
 void Probe::wifi__check_connection_status()

@@ -1,5 +1,5 @@
-#ifndef TESTS_DRIVER_API_DEVICE_SIM_RIG_H
-#define TESTS_DRIVER_API_DEVICE_SIM_RIG_H
+#ifndef TESTS_DRIVER_SIM_RIG_H
+#define TESTS_DRIVER_SIM_RIG_H
 
 #include "probe_rig.h"
 
@@ -36,4 +36,4 @@ struct SimRig
     SignalLog log;
 };
 
-#endif // TESTS_DRIVER_API_DEVICE_SIM_RIG_H
+#endif // TESTS_DRIVER_SIM_RIG_H

@@ -1,5 +1,5 @@
-#ifndef TESTS_DRIVER_API_DEVICE_SIGNAL_LOG_H
-#define TESTS_DRIVER_API_DEVICE_SIGNAL_LOG_H
+#ifndef TESTS_DRIVER_SIGNAL_LOG_H
+#define TESTS_DRIVER_SIGNAL_LOG_H
 
 #include <QObject>
 #include <QStringList>
@@ -28,4 +28,4 @@ private:
     QStringList recorded;
 };
 
-#endif // TESTS_DRIVER_API_DEVICE_SIGNAL_LOG_H
+#endif // TESTS_DRIVER_SIGNAL_LOG_H

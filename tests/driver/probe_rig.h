@@ -1,5 +1,5 @@
-#ifndef TESTS_DRIVER_API_DEVICE_PROBE_RIG_H
-#define TESTS_DRIVER_API_DEVICE_PROBE_RIG_H
+#ifndef TESTS_DRIVER_PROBE_RIG_H
+#define TESTS_DRIVER_PROBE_RIG_H
 
 #include "scripted_interface.h"
 #include "signal_log.h"
@@ -51,4 +51,4 @@ struct ProbeRig
     }
 };
 
-#endif // TESTS_DRIVER_API_DEVICE_PROBE_RIG_H
+#endif // TESTS_DRIVER_PROBE_RIG_H
