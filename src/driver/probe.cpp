@@ -146,6 +146,7 @@ bool Probe::post(int operation, Record &slot, const Record &record)
         std::lock_guard<std::mutex> guard(queue_lock);
         op = operation;
         slot = record;
+        posted = true;
     }
     slot_ready.release();
     return true;

@@ -562,6 +562,9 @@ private:
     template <typename Record>
     bool post(int operation, Record &slot, const Record &record);
 
+    // Set by a post, cleared by the worker as it takes the mailbox (both
+    // under queue_lock): tells a post's wake-up from stop()'s.
+    bool posted = false;
     // Released as the worker's last step: QThread::wait() orders nothing
     // that ThreadSanitizer can see, this does.
     CountingSemaphore worker_ended;

@@ -46,13 +46,21 @@ void Probe::run()
 
         slot_free.release();
         slot_ready.acquire();
-        if (isInterruptionRequested())
-            break;
-
         int operation;
+        bool from_post;
         {
             std::lock_guard<std::mutex> guard(queue_lock);
             operation = op;
+            from_post = posted;
+            posted = false;
+        }
+        if (isInterruptionRequested()) {
+            // A command posted just before stop() began is dropped; the
+            // mailbox is handed back so that stop(), which waits for it, can
+            // wake the worker for the last time.
+            if (from_post)
+                continue;
+            break;
         }
         if (operation < NOOP || operation > UPGRADE)
             continue;

@@ -89,6 +89,8 @@ private slots:
     void post_dropped_while_port_closed();
     void stop_and_start_again();
     void stop_cuts_talk_short();
+    void stop_right_after_post_data();
+    void stop_right_after_post();
     void listen_until_check_says_stop();
     void stop_ends_endless_listen_after_next_read();
     void operations_logged();
@@ -375,6 +377,49 @@ void TestProbe_::stop_cuts_talk_short()
     // No new send starts once the stop has begun.
     QCOMPARE(rig.line->talks().size(), 1);
     QVERIFY(rig.probe.checked().isEmpty());
+}
+
+void TestProbe_::stop_right_after_post_data()
+{
+    QTest::addColumn<bool>("listen");
+
+    QTest::newRow("talk") << false;
+    QTest::newRow("listen") << true;
+}
+
+// A stop that follows a post at once may find the command not yet taken by
+// the worker: it still returns, and the probe can be started again.
+void TestProbe_::stop_right_after_post()
+{
+    QFETCH(bool, listen);
+
+    Rig rig;
+    for (int round = 0; round < 20; ++round) {
+        rig.signals_heard.reset();
+        QVERIFY(rig.start());
+        QVERIFY(listen ? rig.probe.post_listening(QStringLiteral("?A*")) : rig.probe.post(QStringLiteral("?A*")));
+        std::atomic<bool> stopped{false};
+        std::thread watchdog([&stopped] {
+            for (int waited = 0; waited < 3000 && !stopped; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!stopped)
+                qFatal("stop() right after a post did not return");
+        });
+        rig.probe.stop();
+        stopped = true;
+        watchdog.join();
+        QVERIFY(!rig.probe.isRunning());
+        QVERIFY(!rig.line->is_open());
+    }
+
+    // The mailbox is empty again: a new start takes a new command normally.
+    rig.signals_heard.reset();
+    QVERIFY(rig.start());
+    rig.line->script(QStringLiteral("#BM B*"));
+    QVERIFY(rig.probe.post(QStringLiteral("?B*")));
+    QVERIFY(rig.settle());
+    QVERIFY(rig.probe.checked().endsWith(QStringLiteral("#BM B*")));
+    rig.probe.stop();
 }
 
 void TestProbe_::listen_until_check_says_stop()
