@@ -90,6 +90,8 @@ private slots:
     void upload();
     void brokenPage_data();
     void brokenPage();
+    void answeredPage_data();
+    void answeredPage();
     void idleUploadDropped();
 };
 
@@ -228,6 +230,58 @@ void TestDevsimFirmware::brokenPage()
     QVERIFY2(id.contains("; 2.04 "), id.constData());
     QCOMPARE(dev.flashes(), 0);
     QVERIFY(dev.isUp());
+}
+
+void TestDevsimFirmware::answeredPage_data()
+{
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<QByteArray>("answer");
+
+    // The answer is only what the line is told: a sound page is taken.
+    QTest::newRow("sound page answered ok") << true << QByteArray("ok\r\n");
+    QTest::newRow("sound page answered OK SUM") << true << QByteArray("OK SUM\r\n");
+    QTest::newRow("sound page answered with nothing") << true << QByteArray();
+    // ... and a broken one still drops the upload.
+    QTest::newRow("broken page answered OK") << false << QByteArray("OK\r\n");
+}
+
+void TestDevsimFirmware::answeredPage()
+{
+    QFETCH(bool, sound);
+    QFETCH(QByteArray, answer);
+
+    DeviceState state;
+    state.bootLoaderIdleMs = 1500;
+    SimDevice dev(state, m_links.next());
+    LineClient line(dev.portName());
+    QVERIFY(line.isOpen());
+    const QByteArray image = makeImage(2500, QByteArray());
+    QList<Page> list = pages(image);
+    if (!sound)
+        list[1].header[5] = char(quint8(list[1].header[5]) + 1);
+    dev.answerPage(1, answer);
+
+    QVERIFY(handOver(line));
+    QCOMPARE(sendPage(line, list[0]), QByteArray("OK\r\n"));
+    line.write(list[1].header);
+    line.write(list[1].body);
+    QCOMPARE(line.readQuiet(400), answer);
+
+    if (sound) {
+        QCOMPARE(sendPage(line, list[2]), QByteArray("OK\r\n"));
+        line.write(EndMarker);
+        QTRY_COMPARE_WITH_TIMEOUT(dev.uploadedPages(), list.size(), 2000);
+        QCOMPARE(dev.uploadedImage().left(image.size()), image);
+    } else {
+        // Nothing more is taken; once the line is quiet the device takes
+        // commands again, with its old firmware.
+        QCOMPARE(sendPage(line, list[2]), QByteArray());
+        line.readQuiet(700);
+        const QByteArray id = line.talk("#BM?IDNF TOMBRAX*", QStringLiteral("#[BS]M IDN"));
+        QVERIFY2(id.contains("; 2.04 "), id.constData());
+        QCOMPARE(dev.flashes(), 0);
+        QCOMPARE(dev.uploadedPages(), 0);
+    }
 }
 
 void TestDevsimFirmware::idleUploadDropped()
