@@ -63,6 +63,22 @@ QList<Page> pages(const QByteArray &image)
 
 const QByteArray EndMarker("\x00\x00\x00\x00\x00STO90", 10);
 
+// A device that drops an upload left idle for 1.5 s, and the program's end
+// of its line.
+struct UploadLine
+{
+    explicit UploadLine(const QString &link) : dev(idleState(), link), line(dev.portName()) {}
+    static DeviceState idleState()
+    {
+        DeviceState state;
+        state.bootLoaderIdleMs = 1500;
+        return state;
+    }
+
+    SimDevice dev;
+    LineClient line;
+};
+
 } // namespace
 
 class TestDevsimFirmware : public QObject
@@ -83,6 +99,17 @@ private:
         line.write(page.header);
         line.write(page.body);
         return line.readUntil(PageAnswer, 2000);
+    }
+
+    // The upload was dropped: once the line has been quiet for `quietMs` the
+    // device takes commands again, with its old firmware.
+    static void expectDropped(LineClient &line, const SimDevice &dev, int quietMs)
+    {
+        line.readQuiet(quietMs);
+        const QByteArray id = line.talk("#BM?IDNF TOMBRAX*", QStringLiteral("#[BS]M IDN"));
+        QVERIFY2(id.contains("; 2.04 "), id.constData());
+        QCOMPARE(dev.flashes(), 0);
+        QVERIFY(dev.isUp());
     }
 
 private slots:
@@ -186,10 +213,9 @@ void TestDevsimFirmware::brokenPage()
     QFETCH(int, failingPage);
     QFETCH(QByteArray, answer);
 
-    DeviceState state;
-    state.bootLoaderIdleMs = 1500;
-    SimDevice dev(state, m_links.next());
-    LineClient line(dev.portName());
+    UploadLine bench(m_links.next());
+    SimDevice &dev = bench.dev;
+    LineClient &line = bench.line;
     QVERIFY(line.isOpen());
     QList<Page> list = pages(makeImage(4000, QByteArray()));
     Page &bad = list[failingPage];
@@ -223,13 +249,7 @@ void TestDevsimFirmware::brokenPage()
         QCOMPARE(line.readUntil(PageAnswer, answer.isEmpty() ? 800 : 2000), answer);
     }
 
-    // The upload is dropped: once the line is quiet the device takes
-    // commands again, with its old firmware.
-    line.readQuiet(answer.isEmpty() ? 1700 : 700);
-    const QByteArray id = line.talk("#BM?IDNF TOMBRAX*", QStringLiteral("#[BS]M IDN"));
-    QVERIFY2(id.contains("; 2.04 "), id.constData());
-    QCOMPARE(dev.flashes(), 0);
-    QVERIFY(dev.isUp());
+    expectDropped(line, dev, answer.isEmpty() ? 1700 : 700);
 }
 
 void TestDevsimFirmware::answeredPage_data()
@@ -250,10 +270,9 @@ void TestDevsimFirmware::answeredPage()
     QFETCH(bool, sound);
     QFETCH(QByteArray, answer);
 
-    DeviceState state;
-    state.bootLoaderIdleMs = 1500;
-    SimDevice dev(state, m_links.next());
-    LineClient line(dev.portName());
+    UploadLine bench(m_links.next());
+    SimDevice &dev = bench.dev;
+    LineClient &line = bench.line;
     QVERIFY(line.isOpen());
     const QByteArray image = makeImage(2500, QByteArray());
     QList<Page> list = pages(image);
@@ -273,13 +292,9 @@ void TestDevsimFirmware::answeredPage()
         QTRY_COMPARE_WITH_TIMEOUT(dev.uploadedPages(), list.size(), 2000);
         QCOMPARE(dev.uploadedImage().left(image.size()), image);
     } else {
-        // Nothing more is taken; once the line is quiet the device takes
-        // commands again, with its old firmware.
+        // Nothing more is taken.
         QCOMPARE(sendPage(line, list[2]), QByteArray());
-        line.readQuiet(700);
-        const QByteArray id = line.talk("#BM?IDNF TOMBRAX*", QStringLiteral("#[BS]M IDN"));
-        QVERIFY2(id.contains("; 2.04 "), id.constData());
-        QCOMPARE(dev.flashes(), 0);
+        expectDropped(line, dev, 700);
         QCOMPARE(dev.uploadedPages(), 0);
     }
 }
