@@ -63,6 +63,22 @@ QList<Page> pages(const QByteArray &image)
 
 const QByteArray EndMarker("\x00\x00\x00\x00\x00STO90", 10);
 
+// A device that drops an upload left idle for 1.5 s, and the program's end
+// of its line.
+struct UploadLine
+{
+    explicit UploadLine(const QString &link) : dev(idleState(), link), line(dev.portName()) {}
+    static DeviceState idleState()
+    {
+        DeviceState state;
+        state.bootLoaderIdleMs = 1500;
+        return state;
+    }
+
+    SimDevice dev;
+    LineClient line;
+};
+
 } // namespace
 
 class TestDevsimFirmware : public QObject
@@ -85,11 +101,24 @@ private:
         return line.readUntil(PageAnswer, 2000);
     }
 
+    // The upload was dropped: once the line has been quiet for `quietMs` the
+    // device takes commands again, with its old firmware.
+    static void expectDropped(LineClient &line, const SimDevice &dev, int quietMs)
+    {
+        line.readQuiet(quietMs);
+        const QByteArray id = line.talk("#BM?IDNF TOMBRAX*", QStringLiteral("#[BS]M IDN"));
+        QVERIFY2(id.contains("; 2.04 "), id.constData());
+        QCOMPARE(dev.flashes(), 0);
+        QVERIFY(dev.isUp());
+    }
+
 private slots:
     void upload_data();
     void upload();
     void brokenPage_data();
     void brokenPage();
+    void answeredPage_data();
+    void answeredPage();
     void idleUploadDropped();
 };
 
@@ -184,10 +213,9 @@ void TestDevsimFirmware::brokenPage()
     QFETCH(int, failingPage);
     QFETCH(QByteArray, answer);
 
-    DeviceState state;
-    state.bootLoaderIdleMs = 1500;
-    SimDevice dev(state, m_links.next());
-    LineClient line(dev.portName());
+    UploadLine bench(m_links.next());
+    SimDevice &dev = bench.dev;
+    LineClient &line = bench.line;
     QVERIFY(line.isOpen());
     QList<Page> list = pages(makeImage(4000, QByteArray()));
     Page &bad = list[failingPage];
@@ -221,13 +249,54 @@ void TestDevsimFirmware::brokenPage()
         QCOMPARE(line.readUntil(PageAnswer, answer.isEmpty() ? 800 : 2000), answer);
     }
 
-    // The upload is dropped: once the line is quiet the device takes
-    // commands again, with its old firmware.
-    line.readQuiet(answer.isEmpty() ? 1700 : 700);
-    const QByteArray id = line.talk("#BM?IDNF TOMBRAX*", QStringLiteral("#[BS]M IDN"));
-    QVERIFY2(id.contains("; 2.04 "), id.constData());
-    QCOMPARE(dev.flashes(), 0);
-    QVERIFY(dev.isUp());
+    expectDropped(line, dev, answer.isEmpty() ? 1700 : 700);
+}
+
+void TestDevsimFirmware::answeredPage_data()
+{
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<QByteArray>("answer");
+
+    // The answer is only what the line is told: a sound page is taken.
+    QTest::newRow("sound page answered ok") << true << QByteArray("ok\r\n");
+    QTest::newRow("sound page answered OK SUM") << true << QByteArray("OK SUM\r\n");
+    QTest::newRow("sound page answered with nothing") << true << QByteArray();
+    // ... and a broken one still drops the upload.
+    QTest::newRow("broken page answered OK") << false << QByteArray("OK\r\n");
+}
+
+void TestDevsimFirmware::answeredPage()
+{
+    QFETCH(bool, sound);
+    QFETCH(QByteArray, answer);
+
+    UploadLine bench(m_links.next());
+    SimDevice &dev = bench.dev;
+    LineClient &line = bench.line;
+    QVERIFY(line.isOpen());
+    const QByteArray image = makeImage(2500, QByteArray());
+    QList<Page> list = pages(image);
+    if (!sound)
+        list[1].header[5] = char(quint8(list[1].header[5]) + 1);
+    dev.answerPage(1, answer);
+
+    QVERIFY(handOver(line));
+    QCOMPARE(sendPage(line, list[0]), QByteArray("OK\r\n"));
+    line.write(list[1].header);
+    line.write(list[1].body);
+    QCOMPARE(line.readQuiet(400), answer);
+
+    if (sound) {
+        QCOMPARE(sendPage(line, list[2]), QByteArray("OK\r\n"));
+        line.write(EndMarker);
+        QTRY_COMPARE_WITH_TIMEOUT(dev.uploadedPages(), list.size(), 2000);
+        QCOMPARE(dev.uploadedImage().left(image.size()), image);
+    } else {
+        // Nothing more is taken.
+        QCOMPARE(sendPage(line, list[2]), QByteArray());
+        expectDropped(line, dev, 700);
+        QCOMPARE(dev.uploadedPages(), 0);
+    }
 }
 
 void TestDevsimFirmware::idleUploadDropped()

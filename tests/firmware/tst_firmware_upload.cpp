@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(devsim::PageFault)
 
 namespace {
@@ -25,9 +27,17 @@ class TestFirmwareUpload : public QObject
 {
     Q_OBJECT
 
+    // Runs an update of three pages on a device set up by `prepare` and
+    // checks that the upload failed after `pages_sent` pages, between
+    // `min_ms` and `max_ms` after it began.
+    static void expect_stop(const std::function<void(devsim::SimDevice &)> &prepare, int pages_sent, int min_ms,
+                            int max_ms);
+
 private slots:
     void upload_stops_data();
     void upload_stops();
+    void page_answer_data();
+    void page_answer();
     void zero_length_ends_without_end_marker();
     void length_beyond_image_refused();
 };
@@ -40,12 +50,14 @@ void TestFirmwareUpload::upload_stops_data()
     QTest::addColumn<int>("min_ms");
     QTest::addColumn<int>("max_ms");
 
+    // The signals are timed on arrival in this thread, so a wait may look a
+    // few milliseconds shorter than it was.
     // Page -1: the hand-over goes unanswered (one idle limit).
-    QTest::newRow("hand-over unanswered") << -1 << devsim::PageFault::None << 0 << 2000 << 3500;
+    QTest::newRow("hand-over unanswered") << -1 << devsim::PageFault::None << 0 << 1900 << 3500;
     QTest::newRow("SUM at the second page") << 1 << devsim::PageFault::Sum << 2 << 0 << 1500;
     QTest::newRow("ERR at the first page") << 0 << devsim::PageFault::Err << 1 << 0 << 1500;
     // Ten reads that each end after 200 ms of silence.
-    QTest::newRow("no answer to the first page") << 0 << devsim::PageFault::Silent << 1 << 2000 << 3500;
+    QTest::newRow("no answer to the first page") << 0 << devsim::PageFault::Silent << 1 << 1900 << 3500;
 }
 
 void TestFirmwareUpload::upload_stops()
@@ -56,14 +68,57 @@ void TestFirmwareUpload::upload_stops()
     QFETCH(int, min_ms);
     QFETCH(int, max_ms);
 
+    const auto prepare = [page, fault](devsim::SimDevice &device) {
+        if (page < 0)
+            device.silenceNext(1);
+        else
+            device.failPage(page, fault);
+    };
+    expect_stop(prepare, pages_sent, min_ms, max_ms);
+}
+
+void TestFirmwareUpload::page_answer_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("pages_sent");
+    QTest::addColumn<int>("min_ms");
+    QTest::addColumn<int>("max_ms");
+
+    // Taken: the second page goes out (the device refuses it, so that the
+    // run ends before the flashing).
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 2 << 0 << 1500;
+    QTest::newRow("OK inside other text") << QByteArray("page:OK;next\r\n") << 2 << 0 << 1500;
+    // A refusal wins over "OK" in the same answer, in either order.
+    QTest::newRow("OK and SUM") << QByteArray("OK SUM\r\n") << 1 << 0 << 1500;
+    QTest::newRow("ERR and OK") << QByteArray("ERR\r\nOK\r\n") << 1 << 0 << 1500;
+    // Only capital "OK" takes a page: these count as no answer, ten reads
+    // as above.
+    QTest::newRow("ok") << QByteArray("ok\r\n") << 1 << 1900 << 3500;
+    QTest::newRow("Ok") << QByteArray("Ok\r\n") << 1 << 1900 << 3500;
+}
+
+void TestFirmwareUpload::page_answer()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, pages_sent);
+    QFETCH(int, min_ms);
+    QFETCH(int, max_ms);
+
+    const auto prepare = [answer](devsim::SimDevice &device) {
+        device.answerPage(0, answer);
+        device.failPage(1, devsim::PageFault::Err);
+    };
+    expect_stop(prepare, pages_sent, min_ms, max_ms);
+}
+
+void TestFirmwareUpload::expect_stop(const std::function<void(devsim::SimDevice &)> &prepare, int pages_sent,
+                                     int min_ms, int max_ms)
+{
     FirmwareFolder folder;
     QVERIFY(folder.write(QStringLiteral("2.04"), three_pages()));
     FlashRig rig(devsim::DeviceState(), folder.path() + QStringLiteral("/ttyAM0"));
     QVERIFY(rig.start());
-    if (page < 0)
-        rig.device.silenceNext(1);
-    else
-        rig.device.failPage(page, fault);
+    prepare(rig.device);
 
     rig.update(2, 4);
     QVERIFY(rig.wait_idle(10000));

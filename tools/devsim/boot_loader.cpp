@@ -53,7 +53,7 @@ QByteArray BootLoader::endMarker()
     return QByteArray(5, '\0') + QByteArray("STO90");
 }
 
-BootLoader::Status BootLoader::failWith(const char *answer, QByteArray &answers)
+BootLoader::Status BootLoader::failWith(const QByteArray &answer, QByteArray &answers)
 {
     answers += answer;
     m_pending.clear();
@@ -61,7 +61,7 @@ BootLoader::Status BootLoader::failWith(const char *answer, QByteArray &answers)
     return m_status;
 }
 
-BootLoader::Status BootLoader::feed(const QByteArray &bytes, const std::map<int, PageFault> &faults,
+BootLoader::Status BootLoader::feed(const QByteArray &bytes, const std::map<int, PageOverride> &overrides,
                                     QByteArray &answers)
 {
     if (m_status != Status::Receiving)
@@ -93,16 +93,19 @@ BootLoader::Status BootLoader::feed(const QByteArray &bytes, const std::map<int,
         m_pending.remove(0, PageSize);
         const quint8 expected = quint8(m_header[5]);
         m_header.clear();
-        const auto forced = faults.find(m_pages);
-        const PageFault fault = forced == faults.end() ? PageFault::None : forced->second;
-        if (fault == PageFault::Sum || pageSum(page) != expected)
-            return failWith("SUM\r\n", answers);
-        if (fault == PageFault::Err || (m_pages == 0 && !page.startsWith(Magic)))
-            return failWith("ERR\r\n", answers);
+        const auto found = overrides.find(m_pages);
+        const PageOverride forced = found == overrides.end() ? PageOverride() : found->second;
+        const char *refusal = forced.fault == PageFault::Sum || pageSum(page) != expected ? "SUM\r\n"
+                              : forced.fault == PageFault::Err || (m_pages == 0 && !page.startsWith(Magic))
+                                  ? "ERR\r\n"
+                                  : nullptr;
+        // A forced answer only changes what the line is told.
+        const QByteArray answer = forced.answer.value_or(QByteArray(refusal ? refusal : "OK\r\n"));
+        if (refusal)
+            return failWith(answer, answers);
         m_image += page;
         ++m_pages;
-        if (fault != PageFault::Silent)
-            answers += "OK\r\n";
+        answers += answer;
     }
 }
 

@@ -6,8 +6,20 @@
 #include <QByteArray>
 
 #include <map>
+#include <optional>
 
 namespace devsim {
+
+// What a test forces on one page of an upload. `fault` Sum or Err refuses the
+// page whatever it holds; `answer`, when set, goes on the line in place of
+// the device's own answer ("OK", "SUM" or "ERR" and CR LF). The answer never
+// changes what the device does with the page: a sound page is taken, a
+// refused one drops the upload, whatever the line is told.
+struct PageOverride
+{
+    PageFault fault = PageFault::None;
+    std::optional<QByteArray> answer;
+};
 
 // The device's firmware receiver, active from the hand-over ("$STN*") to the
 // end marker. It takes pages of a 10-byte header (00 00, the page size 1024
@@ -25,8 +37,8 @@ public:
 
     void start();
     // Takes the next bytes of the upload and appends the answers to `answers`.
-    // `faults` forces the answer of a page by its index (0 for the first).
-    Status feed(const QByteArray &bytes, const std::map<int, PageFault> &faults, QByteArray &answers);
+    // `overrides` holds what is forced on a page, by its index (0 for the first).
+    Status feed(const QByteArray &bytes, const std::map<int, PageOverride> &overrides, QByteArray &answers);
 
     QByteArray image() const { return m_image; }
     int pages() const { return m_pages; }
@@ -40,7 +52,7 @@ public:
     static QByteArray endMarker();
 
 private:
-    Status failWith(const char *answer, QByteArray &answers);
+    Status failWith(const QByteArray &answer, QByteArray &answers);
 
     QByteArray m_pending;
     QByteArray m_header;

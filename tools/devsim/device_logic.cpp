@@ -208,7 +208,7 @@ void DeviceLogic::handleFrame(char letter, const QByteArray &body)
 void DeviceLogic::feedUpload(const QByteArray &bytes)
 {
     QByteArray answers;
-    const BootLoader::Status status = m_loader.feed(bytes, pageFaults, answers);
+    const BootLoader::Status status = m_loader.feed(bytes, pageOverrides, answers);
     if (!answers.isEmpty())
         replyRaw(answers);
     if (status == BootLoader::Status::Complete) {

@@ -66,7 +66,7 @@ public:
     int garble = 0;
     int reject = 0;
     QByteArray garbage;
-    std::map<int, PageFault> pageFaults;
+    std::map<int, PageOverride> pageOverrides;  // by page index, for every upload
 
     // The device's framing of an answer: "#", letter, "M ", text, "*".
     QByteArray frame(const QString &text) const;

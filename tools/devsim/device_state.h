@@ -25,7 +25,9 @@ enum class SimStatus { Absent, PinRequired, PukRequired, Ready, Dead };
 // SupplyAndCurrent "BAT=3.95; (4.10) 1.20" level; (supply voltage) charge current
 enum class BatteryForm { LevelAndFlag, SupplyAndCurrent };
 
-// Answers a page of a firmware upload can be forced to get, whatever it holds.
+// Answers a page of a firmware upload can be forced to get (SimDevice::failPage):
+// Sum and Err refuse the page whatever it holds; Silent leaves its answer out
+// (a sound page is still taken).
 enum class PageFault { None, Sum, Err, Silent };
 
 // Everything a simulated area monitor is and holds. Every field can be read

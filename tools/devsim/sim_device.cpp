@@ -485,8 +485,25 @@ void SimDevice::rejectNext(int commands)
 
 void SimDevice::failPage(int pageIndex, PageFault fault)
 {
+    // Silence is an empty answer: the page itself is still taken.
+    if (fault == PageFault::Silent)
+        return answerPage(pageIndex, QByteArray());
+    PageOverride forced;
+    forced.fault = fault;
+    forcePage(pageIndex, forced);
+}
+
+void SimDevice::answerPage(int pageIndex, const QByteArray &answer)
+{
+    PageOverride forced;
+    forced.answer = answer;
+    forcePage(pageIndex, forced);
+}
+
+void SimDevice::forcePage(int pageIndex, const PageOverride &forced)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_logic->pageFaults[pageIndex] = fault;
+    m_logic->pageOverrides[pageIndex] = forced;
 }
 
 void SimDevice::loseHead(int afterMs)

@@ -42,6 +42,7 @@ namespace devsim {
 
 class DeviceLogic;
 class PtyLink;
+struct PageOverride;
 
 // Where the device's last connection to its FTP server ("SCGNUSBVER*",
 // "SCGN*") stands.
@@ -105,7 +106,15 @@ public:
     void garbleNext(int commands, const QByteArray &garbage = QByteArray());
     void splitNext(int replies, int chunks, int pauseMs);  // replies in pieces with pauses
     void rejectNext(int commands);      // the next commands are refused: "#<L>M ERR*"
-    void failPage(int pageIndex, PageFault fault);  // 0 is the first page of an upload
+    // Page faults and answers, by page index (0 is the first page of an
+    // upload), hold for every later upload; a call replaces what an earlier
+    // one set for that page, and failPage(index, PageFault::None) clears it.
+    void failPage(int pageIndex, PageFault fault);
+    // The page is answered with exactly `answer` (no CR LF added) instead of
+    // "OK", "SUM" or "ERR". What the device does with the page is unchanged:
+    // a sound page is taken (it counts in uploadedPages() and the upload goes
+    // on), a broken one drops the upload, whatever `answer` says.
+    void answerPage(int pageIndex, const QByteArray &answer);
     // The measuring head goes missing after `afterMs`: "Check Probe" then and
     // every headReportMs until restoreHead().
     void loseHead(int afterMs = 0);
@@ -132,6 +141,7 @@ private:
     void handleInput(const QByteArray &bytes);
     void scheduleReply(const QByteArray &bytes);
     void writeToLine(const QByteArray &bytes);
+    void forcePage(int pageIndex, const PageOverride &forced);
     void startFirstConnection(bool report);
     void flashDot(quint32 left);
     void finishFlash();
