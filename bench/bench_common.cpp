@@ -1,8 +1,11 @@
 #include "bench_common.h"
 
+#include "driver/probe.h"
 #include "log_handler.h"
 
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,22 @@ double now_ms()
 {
     using namespace std::chrono;
     return duration_cast<std::chrono::duration<double, std::milli>>(steady_clock::now().time_since_epoch()).count();
+}
+
+int count_argument(int argc, char **argv, int index, int fallback)
+{
+    return argc > index ? qMax(1, QByteArray(argv[index]).toInt()) : fallback;
+}
+
+bool start_probe(Probe &probe)
+{
+    probe.disable_auto_unlock();
+    QEventLoop loop;
+    QObject::connect(&probe, &Probe::connection_established, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    probe.start();
+    loop.exec();
+    return probe.is_connected();
 }
 
 Output::Output()

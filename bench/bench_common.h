@@ -11,7 +11,16 @@
 
 #include <cstdio>
 
+class Probe;
+
 namespace bench {
+
+// The count given as argument `index`, else `fallback` (at least 1).
+int count_argument(int argc, char **argv, int index, int fallback);
+
+// Starts the probe as the pages after the search page use it (bare commands)
+// and runs the event loop until its worker reports the port; true when open.
+bool start_probe(Probe &probe);
 
 // Milliseconds on the monotonic clock that the transport's idle limit uses.
 double now_ms();

@@ -80,7 +80,7 @@ double search_ms(const QString &port, double phase_ms, double &start)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : kDefaultRounds;
+    const int rounds = bench::count_argument(argc, argv, 1, kDefaultRounds);
     bench::Output out;
 
     QTemporaryDir folder;

@@ -29,8 +29,8 @@ constexpr double kOpenPauseMs = 200;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int pages = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : kDefaultPages;
-    const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : kDefaultRounds;
+    const int pages = bench::count_argument(argc, argv, 1, kDefaultPages);
+    const int rounds = bench::count_argument(argc, argv, 2, kDefaultRounds);
     bench::Output out;
 
     // An image of exactly `pages` pages; its length field covers the payload.

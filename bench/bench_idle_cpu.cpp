@@ -109,15 +109,9 @@ int main(int argc, char **argv)
 
     Probe probe(nullptr, QSharedPointer<BaseInterface>(new SerialInterface(link)), 'B', QStringLiteral("AM-1"),
                 QStringLiteral("1417000042"), QStringLiteral("QTR-4417"), QStringLiteral("2.04"));
-    probe.disable_auto_unlock();
-    QEventLoop connected;
-    QObject::connect(&probe, &Probe::connection_established, &connected, &QEventLoop::quit);
-    QTimer::singleShot(5000, &connected, &QEventLoop::quit);
-    probe.start();
-    connected.exec();
-    run_events(300);   // past the open's settling pause
+    const bool connected = bench::start_probe(probe);
     const QString worker = thread_dir(QStringLiteral("Probe"));
-    if (!probe.is_connected() || worker.isEmpty()) {
+    if (!connected || worker.isEmpty()) {
         out.note(QStringLiteral("idle CPU: probe not connected"));
         return 1;
     }

@@ -117,7 +117,7 @@ double probe_round_trip(Probe &probe, const Command &command)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : kDefaultRounds;
+    const int rounds = bench::count_argument(argc, argv, 1, kDefaultRounds);
     bench::Output out;
 
     QTemporaryDir folder;
@@ -133,17 +133,9 @@ int main(int argc, char **argv)
 
     Probe probe(nullptr, QSharedPointer<BaseInterface>(new SerialInterface(probe_device.portName())), state.letter,
                 state.name, state.serial, state.model, state.firmware);
-    // As the pages after the search page use it: bare commands.
-    probe.disable_auto_unlock();
-    {
-        QEventLoop loop;
-        QObject::connect(&probe, &Probe::connection_established, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kReplyLimitMs, &loop, &QEventLoop::quit);
-        probe.start();
-        loop.exec();
-    }
+    const bool connected = bench::start_probe(probe);
     RawLine raw(raw_device.portName());
-    if (!probe.is_connected() || !raw.ok()) {
+    if (!connected || !raw.ok()) {
         out.note(QStringLiteral("round trip: port not open"));
         return 1;
     }
