@@ -18,7 +18,7 @@ using namespace devsim;
 
 namespace {
 
-struct DeviceSpec
+struct DeviceRequest
 {
     QString link;
     DeviceState state;
@@ -30,7 +30,7 @@ struct Option
     const char *name;
     const char *value;      // nullptr: a switch without value
     const char *help;
-    std::function<bool(DeviceSpec &, const QString &)> apply;
+    std::function<bool(DeviceRequest &, const QString &)> apply;
 };
 
 bool toInt(const QString &text, int &out)
@@ -63,33 +63,33 @@ bool onOff(const QString &text, bool &out)
     return oneOf<bool>(text, {{"on", true}, {"off", false}}, out);
 }
 
-using Apply = std::function<bool(DeviceSpec &, const QString &)>;
+using Apply = std::function<bool(DeviceRequest &, const QString &)>;
 
 Apply text(QString DeviceState::*field)
 {
-    return [field](DeviceSpec &d, const QString &v) { d.state.*field = v; return true; };
+    return [field](DeviceRequest &d, const QString &v) { d.state.*field = v; return true; };
 }
 
 Apply number(int DeviceState::*field)
 {
-    return [field](DeviceSpec &d, const QString &v) { return toInt(v, d.state.*field); };
+    return [field](DeviceRequest &d, const QString &v) { return toInt(v, d.state.*field); };
 }
 
 Apply real(double DeviceState::*field)
 {
-    return [field](DeviceSpec &d, const QString &v) { return toDouble(v, d.state.*field); };
+    return [field](DeviceRequest &d, const QString &v) { return toDouble(v, d.state.*field); };
 }
 
 Apply flag(bool DeviceState::*field, bool value)
 {
-    return [field, value](DeviceSpec &d, const QString &) { d.state.*field = value; return true; };
+    return [field, value](DeviceRequest &d, const QString &) { d.state.*field = value; return true; };
 }
 
 const std::vector<Option> &options()
 {
     static const std::vector<Option> table = {
         {"--letter", "B|S", "address letter (default B)",
-         [](DeviceSpec &d, const QString &v) { return oneOf<char>(v, {{"B", 'B'}, {"S", 'S'}}, d.state.letter); }},
+         [](DeviceRequest &d, const QString &v) { return oneOf<char>(v, {{"B", 'B'}, {"S", 'S'}}, d.state.letter); }},
         {"--name", "TEXT", "identification name (default AM-LAB)", text(&DeviceState::name)},
         {"--model", "TEXT", "model text (default QTR-4417)", text(&DeviceState::model)},
         {"--serial", "TEXT", "serial number, ten digits or capitals (default 1417000042)", text(&DeviceState::serial)},
@@ -98,7 +98,7 @@ const std::vector<Option> &options()
          text(&DeviceState::firmwareDate)},
         {"--password", "TEXT", "device password (default TOMBRAX)", text(&DeviceState::password)},
         {"--gpr", "N=VALUE", "register GPR<N> (0-9) holds VALUE; may be repeated",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              static const QRegularExpression form(QStringLiteral("^([0-9])=(.*)$"),
                                                   QRegularExpression::DotMatchesEverythingOption);
              const QRegularExpressionMatch m = form.match(v);
@@ -108,7 +108,7 @@ const std::vector<Option> &options()
          }},
         {"--hidden", nullptr, "registers hidden (reads give empty values)", flag(&DeviceState::registersHidden, true)},
         {"--mask", "LETTERS", "alarm switches on, as command letters WwAaPpVvLlTCSM (default all)",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              quint32 mask = 0;
              for (const QChar c : v) {
                  const int bit = QStringLiteral("WwAaPpVvLlTCSM").indexOf(c);
@@ -120,7 +120,7 @@ const std::vector<Option> &options()
              return true;
          }},
         {"--clock-offset", "SECONDS", "device clock minus the host's clock (default 0)",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              int s = 0;
              if (!toInt(v, s))
                  return false;
@@ -128,26 +128,26 @@ const std::vector<Option> &options()
              return true;
          }},
         {"--auto-time", "HOURS", "clock set automatically to UTC + HOURS",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              d.state.autoTime = true;
              return toDouble(v, d.state.autoTimeOffsetHours);
          }},
         {"--battery", "VOLTS", "battery level (default 3.95)", real(&DeviceState::batteryLevel)},
         {"--charging", nullptr, "battery charging (form A flag)", flag(&DeviceState::batteryCharging, true)},
         {"--battery-form", "A|B", "A: BAT=level;flag  B: BAT=level; (supply) current",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              return oneOf<BatteryForm>(v, {{"A", BatteryForm::LevelAndFlag}, {"B", BatteryForm::SupplyAndCurrent}},
                                        d.state.batteryForm);
          }},
         {"--supply", "VOLTS", "form B supply voltage (default 0.00)", real(&DeviceState::supplyVoltage)},
         {"--current", "AMPS", "form B charge current (default 0.00)", real(&DeviceState::chargeCurrent)},
         {"--mode", "mobile|wifi", "connection mode (default mobile)",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              return oneOf<ConnectionMode>(v, {{"mobile", ConnectionMode::Mobile}, {"wifi", ConnectionMode::Wifi}},
                                           d.state.mode);
          }},
         {"--cellular", "uc20|tc63i|none", "cellular modem fitted (default uc20)",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              return oneOf<Cellular>(v, {{"uc20", Cellular::UC20}, {"tc63i", Cellular::TC63i}, {"none", Cellular::None}},
                                     d.state.cellular);
          }},
@@ -155,7 +155,7 @@ const std::vector<Option> &options()
         {"--radio-boot", "N", "status queries answered 'waking up' after power-on (default 1)",
          number(&DeviceState::radioBootQueries)},
         {"--csq", "RSSI,BER", "cellular signal (default 18,0)",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              const QStringList p = v.split(QLatin1Char(','));
              return p.size() == 2 && toInt(p[0], d.state.csqRssi) && toInt(p[1], d.state.csqBer);
          }},
@@ -163,7 +163,7 @@ const std::vector<Option> &options()
         {"--wifi-assoc", "OK|FAIL", "Wi-Fi association status (default OK)", text(&DeviceState::wifiAssoc)},
         {"--wifi-auth", "OK|FAIL", "Wi-Fi authentication status (default OK)", text(&DeviceState::wifiAuth)},
         {"--sim", "ready|pin|puk|absent|dead", "SIM state (default pin; ready also switches the PIN lock off)",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              const bool ok = oneOf<SimStatus>(v,
                                               {{"ready", SimStatus::Ready}, {"pin", SimStatus::PinRequired},
                                                {"puk", SimStatus::PukRequired}, {"absent", SimStatus::Absent},
@@ -175,7 +175,7 @@ const std::vector<Option> &options()
              return ok;
          }},
         {"--sim-lock", "on|off", "SIM asks for its PIN at modem power-on (default on)",
-         [](DeviceSpec &d, const QString &v) { return onOff(v, d.state.simLockEnabled); }},
+         [](DeviceRequest &d, const QString &v) { return onOff(v, d.state.simLockEnabled); }},
         {"--pin", "CODE", "SIM PIN (default 1234)", text(&DeviceState::simPin)},
         {"--puk", "CODE", "SIM PUK (default 12345678)", text(&DeviceState::simPuk)},
         {"--pin-attempts", "N", "PIN attempts left (default 3)", number(&DeviceState::pinAttempts)},
@@ -188,7 +188,7 @@ const std::vector<Option> &options()
         {"--ftp-code-ms", "MS", "pause between two progress codes of the first connection (default 400)",
          number(&DeviceState::ftpCodeMs)},
         {"--ftp-hang", "1-5", "the first connection walks that hang sequence and goes quiet",
-         [](DeviceSpec &d, const QString &v) {
+         [](DeviceRequest &d, const QString &v) {
              return toInt(v, d.state.ftpHangSequence) && d.state.ftpHangSequence >= 1 && d.state.ftpHangSequence <= 5;
          }},
         {"--flash-start-ms", "MS", "end of upload to the first dot (default 1000)", number(&DeviceState::flashStartMs)},
@@ -201,7 +201,7 @@ const std::vector<Option> &options()
         {"--head-missing", nullptr, "measuring head missing from the start ('Check Probe')",
          flag(&DeviceState::headPresent, false)},
         {"--lose-head-after", "MS", "measuring head lost MS after start",
-         [](DeviceSpec &d, const QString &v) { return toInt(v, d.loseHeadAfterMs); }},
+         [](DeviceRequest &d, const QString &v) { return toInt(v, d.loseHeadAfterMs); }},
     };
     return table;
 }
@@ -240,7 +240,7 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    std::vector<DeviceSpec> specs;
+    std::vector<DeviceRequest> requests;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -261,30 +261,30 @@ int main(int argc, char **argv)
             value = QString::fromLocal8Bit(argv[i]);
         }
         if (isLink) {
-            specs.push_back(DeviceSpec {value, DeviceState(), -1});
+            requests.push_back(DeviceRequest {value, DeviceState(), -1});
             continue;
         }
-        if (specs.empty())
+        if (requests.empty())
             return usageError(QStringLiteral("%1 before the first --link").arg(arg));
-        if (!option->apply(specs.back(), value))
+        if (!option->apply(requests.back(), value))
             return usageError(QStringLiteral("bad value for %1: %2").arg(arg, value));
     }
-    if (specs.empty())
+    if (requests.empty())
         return usageError(QStringLiteral("no --link given"));
 
     std::vector<std::unique_ptr<SimDevice>> devices;
-    for (const DeviceSpec &spec : specs) {
-        devices.push_back(std::make_unique<SimDevice>(spec.state, spec.link));
+    for (const DeviceRequest &request : requests) {
+        devices.push_back(std::make_unique<SimDevice>(request.state, request.link));
         SimDevice &dev = *devices.back();
         if (!dev.isValid()) {
-            std::fprintf(stderr, "devsim: %s: %s\n", qPrintable(spec.link), qPrintable(dev.errorString()));
+            std::fprintf(stderr, "devsim: %s: %s\n", qPrintable(request.link), qPrintable(dev.errorString()));
             return 1;
         }
-        if (spec.loseHeadAfterMs >= 0)
-            dev.loseHead(spec.loseHeadAfterMs);
+        if (request.loseHeadAfterMs >= 0)
+            dev.loseHead(request.loseHeadAfterMs);
         std::printf("devsim: %s -> %s (letter %c, %s, serial %s, firmware %s)\n", qPrintable(dev.linkPath()),
-                    qPrintable(dev.ptyPath()), spec.state.letter, qPrintable(spec.state.model),
-                    qPrintable(spec.state.serial), qPrintable(spec.state.firmware));
+                    qPrintable(dev.ptyPath()), request.state.letter, qPrintable(request.state.model),
+                    qPrintable(request.state.serial), qPrintable(request.state.firmware));
     }
     std::printf("devsim: ready\n");
     std::fflush(stdout);
