@@ -1,0 +1,48 @@
+#ifndef ORVEL_WIZARD_PAGE_H
+#define ORVEL_WIZARD_PAGE_H
+
+#include "driver/probe.h"
+
+#include <QSharedPointer>
+#include <QWizardPage>
+
+class OrvelWizard;
+class QValidator;
+
+// Base of every wizard page but the welcome page: the completion flag behind
+// Next, the restart hook, and the one device the technician has selected,
+// shared by all pages.
+class OrvelWizardPage : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit OrvelWizardPage(QWidget *parent = nullptr);
+
+    // The selected device, empty when none is selected.
+    static QSharedPointer<Probe> getProbe();
+    // Selects `probe`: it becomes the shared device and gets a new head
+    // monitor; its connection_aborted() removes every connection made to it.
+    void setProbe(const QSharedPointer<Probe> &probe);
+    static void clearProbe();
+
+    OrvelWizard *getWizard() const;
+
+    // A validator for text that is framed into a device command: the
+    // protocol's markers "*" and "#" and line breaks cannot be typed.
+    static QValidator *deviceTextValidator(QObject *parent);
+
+public slots:
+    virtual void reset();
+
+protected:
+    // Sets the completion flag and lets the wizard ask isComplete() again.
+    void setComplete(bool value);
+
+    bool complete = false;
+
+private:
+    static QSharedPointer<Probe> probe;
+};
+
+#endif // ORVEL_WIZARD_PAGE_H
