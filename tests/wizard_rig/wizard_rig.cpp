@@ -1,0 +1,105 @@
+#include "wizard_rig.h"
+
+#include "log_handler.h"
+#include "serial_interface.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTimer>
+
+WizardRig::WizardRig() : previousDir(QDir::currentPath())
+{
+    QDir::setCurrent(folder.path());
+    qputenv("ORVEL_SERIAL_PORTS", QByteArray());
+    logFile.setFileName(folder.filePath(QStringLiteral("run.log")));
+    logFile.open(QIODevice::WriteOnly);
+    qInstallMessageHandler(messageHandler);
+}
+
+WizardRig::~WizardRig()
+{
+    // The pages go first: with them go their connections to the device, the
+    // abort reaction (and the reference it holds) included.
+    const QSharedPointer<Probe> probe = OrvelWizardPage::getProbe();
+    wizard_.reset();
+    if (probe) {
+        probe->stop();
+        probe->disconnect();
+    }
+    OrvelWizardPage::clearProbe();
+    qInstallMessageHandler(nullptr);
+    logFile.close();
+    devices.clear();
+    QDir::setCurrent(previousDir);
+}
+
+devsim::SimDevice &WizardRig::addDevice(const devsim::DeviceState &state)
+{
+    const QString link = folder.filePath(QStringLiteral("ttyAM%1").arg(devices.size()));
+    devices.push_back(std::make_unique<devsim::SimDevice>(state, link));
+    QStringList ports;
+    for (const auto &dev : devices)
+        ports << dev->linkPath();
+    qputenv("ORVEL_SERIAL_PORTS", ports.join(QDir::listSeparator()).toLocal8Bit());
+    return *devices.back();
+}
+
+OrvelWizard &WizardRig::wizard()
+{
+    if (!wizard_) {
+        wizard_ = std::make_unique<OrvelWizard>();
+        wizard_->show();
+    }
+    return *wizard_;
+}
+
+QSharedPointer<Probe> WizardRig::select(devsim::SimDevice &dev)
+{
+    const devsim::DeviceState s = dev.state();
+    const QSharedPointer<BaseInterface> port(new SerialInterface(dev.portName()));
+    QSharedPointer<Probe> probe =
+        QSharedPointer<Probe>::create(nullptr, port, s.letter, s.name, s.serial, s.model, s.firmware);
+    page(2)->setProbe(probe);
+    QSignalSpy connected(probe.data(), &Probe::connection_established);
+    probe->set_auto_unlock(false);
+    probe->start();
+    if (!connected.wait(5000))
+        return QSharedPointer<Probe>();
+    return probe;
+}
+
+void WizardRig::showPage(int id)
+{
+    wizard().setStartId(id);
+    wizard().restart();
+}
+
+void WizardRig::answerNextBox(QMessageBox::StandardButton button, int ms)
+{
+    auto *poll = new QTimer(qApp);
+    auto left = std::make_shared<int>(ms / 20);
+    QObject::connect(poll, &QTimer::timeout, [this, poll, button, left]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) {
+            lastBoxText = box->text();
+            if (QAbstractButton *b = box->button(button))
+                b->click();
+            else
+                box->done(button);
+            poll->deleteLater();
+        } else if (--*left <= 0) {
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
+
+QString WizardRig::log() const
+{
+    QFile file(logFile.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
