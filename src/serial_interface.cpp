@@ -176,8 +176,11 @@ QString SerialInterface::talk(const QString &command, const QString &prefix, con
     qInfo() << "Request:" << mask_secrets(command);
     busy = true;
 
-    // Longest run between the first prefix and the last suffix.
-    const QRegularExpression primary(prefix + QStringLiteral("((.|[\\n\\r])*)") + suffix);
+    // Longest run of any characters, line breaks included, between the first
+    // prefix and the last suffix. One character class rather than a repeated
+    // group: the engine then needs no memory per character, and a long reply
+    // still matches.
+    const QRegularExpression primary(prefix + QStringLiteral("([\\s\\S]*)") + suffix);
     const QRegularExpression other(alternative);
 
     // One decoder for the whole exchange, so that a character split between

@@ -1,5 +1,7 @@
 #include "driver/probe.h"
 
+#include <QDebug>
+
 #include <mutex>
 
 namespace {
@@ -198,9 +200,12 @@ void Probe::post_listen(const QString &body, ListenCallback callback)
     queue_listen(command);
 }
 
-bool Probe::reply_search(const std::regex &pattern)
+bool Probe::reply_search(const QRegularExpression &pattern)
 {
-    return std::regex_search(raw, reply_match, pattern);
+    reply_match = pattern.match(QString::fromStdString(raw));
+    if (!reply_match.isValid())
+        qWarning() << "WARNING: reply check gave up on a reply of" << raw.size() << "bytes";
+    return reply_match.hasMatch();
 }
 
 bool Probe::reply_contains(const char *word) const
@@ -210,5 +215,5 @@ bool Probe::reply_contains(const char *word) const
 
 QString Probe::reply_group(int group) const
 {
-    return QString::fromStdString(reply_match.str(static_cast<size_t>(group)));
+    return reply_match.captured(group);
 }

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QSharedPointer>
 #include <QString>
 #include <QThread>
@@ -19,7 +20,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <string>
 
 // A counting semaphore on the standard library's primitives, so that the
@@ -392,8 +392,9 @@ protected:
     void post_register_read(int digit, TalkCallback callback);
     void post_register_write(int digit, const QString &value, TalkCallback callback);
 
-    // Helpers of the reply checks, on `raw` and `reply_match`.
-    bool reply_search(const std::regex &pattern);
+    // Helpers of the reply checks, on `raw` and `reply_match`. A search that
+    // the engine gives up on counts as "not found".
+    bool reply_search(const QRegularExpression &pattern);
     bool reply_contains(const char *word) const;
     QString reply_group(int group) const;
 
@@ -402,11 +403,18 @@ protected:
     using Notify = void (Probe::*)();
     using NotifyText = void (Probe::*)(QString);
 
-    // The ECMAScript pattern of `text`, compiled on first use and shared by
-    // every probe for the rest of the program (thread-safe).
-    static const std::regex &shared_pattern(const std::string &text);
+    // The pattern of `text`, compiled on first use and shared by every probe
+    // for the rest of the program (thread-safe). "." stops at a carriage
+    // return or a line feed, and every search has a bounded cost: a reply
+    // that would need more is "not found" rather than a frozen worker.
+    static const QRegularExpression &shared_pattern(const std::string &text);
     // reply_search() with the shared pattern of `pattern`.
     bool reply_search(const std::string &pattern);
+    // A pattern for the letters of `letters` in this order on one line, with
+    // anything but a line break between them. Written so that a search takes
+    // time in proportion to the reply: only the first place on a line where
+    // each letter can stand is tried, which finds them if anything does.
+    static std::string letters_in_order(const char *letters);
     // Group `group` of reply_match as a number in the C locale: leading
     // digits only for integers ("0.90" gives 0), floating-point numbers as
     // written. False when there is no number or it does not fit the type.
@@ -423,8 +431,8 @@ protected:
     // Accept, after emitting, when the raw reply contains `word` anywhere;
     // else reject.
     bool check_contains(const char *word, Notify signal);
-    // Accept, after emitting, when the raw reply holds the ECMAScript
-    // `pattern`; else reject.
+    // Accept, after emitting, when the raw reply holds `pattern`; else
+    // reject.
     bool check_matches(const std::string &pattern, Notify signal);
 
     // Stores a heard text in reply, raw and history and shows the history to
@@ -542,7 +550,7 @@ protected:
     std::atomic<bool> connect_pending{true};
     std::atomic<bool> auto_unlock{true};
     std::atomic<bool> monitoring{true};
-    std::smatch reply_match;
+    QRegularExpressionMatch reply_match;
     CountingSemaphore slot_free;
     CountingSemaphore slot_ready;
     std::mutex queue_lock;

@@ -195,8 +195,9 @@ void Probe::mobile__disable_report()
 bool Probe::mobile__check_sim_presence__callback()
 {
     // A missing SIM as the modems word it, the letters of NOT INSERTED also
-    // with anything between them.
-    if (reply_search("\\+CME ERROR 10|N.*O.*T.*I.*N.*S.*E.*R.*T.*E.*D|\\+CPIN:---"))
+    // with anything between them on one line.
+    static const std::string missing = "\\+CME ERROR 10|" + letters_in_order("NOTINSERTED") + "|\\+CPIN:---";
+    if (reply_search(missing))
         emit mobile__sim_not_present();
     else
         emit mobile__sim_present();

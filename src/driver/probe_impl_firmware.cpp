@@ -109,11 +109,6 @@ quint32 read_le32(const QByteArray &bytes, int at)
     return value;
 }
 
-const std::regex &identification()
-{
-    static const std::regex pattern(kIdentificationPattern);
-    return pattern;
-}
 
 } // namespace
 
@@ -316,10 +311,10 @@ bool Probe::fw_finalize(unsigned int blocks, int major, int minor)
         transport->open(QIODevice::ReadWrite);
         for (int attempt = 0; attempt < kVersionQueries; ++attempt) {
             transport->write(frame_command(QStringLiteral("?IDNF*")));
-            const std::string heard = transport->read().toStdString();
-            std::smatch found;
-            if (std::regex_search(heard, found, identification())) {
-                set_fw_version(QString::fromStdString(found[4].str()));
+            // Not stored as a reply: the answer only carries the version.
+            const QRegularExpressionMatch found = shared_pattern(kIdentificationPattern).match(transport->read());
+            if (found.hasMatch()) {
+                set_fw_version(found.captured(4));
                 break;
             }
             QThread::sleep(kVersionQueryPauseSeconds);

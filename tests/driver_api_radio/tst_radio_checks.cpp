@@ -111,7 +111,7 @@ void TestRadioChecks::wifi_data()
     add_columns();
     const QString net = QStringLiteral("#BM ATT=SSID=lab\r\nChan=6\r\nAssoc=%1\r\nRate=12, 24 Mb\r\nAuth=%2\r\n"
                                        "Mode=WPA2\r\nMAC=00:06:66:71:2b:4e\r\n<4.41> ");
-    const QString status_prefix = QStringLiteral("#[BS]M((.|[\\n\\r])*)Assoc((.|[\\n\\r])*)Auth");
+    const QString status_prefix = QStringLiteral("#[BS]M([\\s\\S]*)Assoc([\\s\\S]*)Auth");
     const QString status_suffix = QStringLiteral("<.*>");
     const Call status = [](Probe &p) { p.wifi__check_connection_status(); };
 
