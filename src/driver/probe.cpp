@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -141,6 +142,11 @@ QString Probe::frame_command(const QString &body) const
 template <typename Record>
 bool Probe::post(int operation, Record &slot, const Record &record)
 {
+    // The worker would wait for a mailbox that only it can free.
+    if (QThread::currentThread() == this) {
+        qWarning() << "WARNING: command posted from the probe's own worker thread, not sent";
+        return false;
+    }
     if (!transport || !transport->is_open())
         return false;
     slot_free.acquire();
@@ -177,9 +183,33 @@ Probe::TalkCommand Probe::make_talk(const QString &body, TalkCallback callback) 
     return command;
 }
 
-void Probe::post_talk(const QString &body, TalkCallback callback)
+void Probe::post_talk(const QString &body, TalkCallback callback, const QStringList &values, int sends)
 {
-    queue_talk(make_talk(body, callback));
+    const auto ends_a_command = [](QChar c) {
+        return c == QLatin1Char('*') || c == QLatin1Char('#') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    QString filled;
+    for (int i = 0; i < body.size(); ++i) {
+        const int place = i + 1 < body.size() && body.at(i) == QLatin1Char('%') ? body.at(i + 1).digitValue() : -1;
+        if (place < 1) {
+            filled += body.at(i);
+            continue;
+        }
+        const QString value = values.value(place - 1);
+        if (std::any_of(value.begin(), value.end(), ends_a_command)) {
+            // The body's own text only: the value may be a password.
+            qWarning().noquote() << "WARNING: value" << place << "of" << frame_command(body)
+                                 << "holds \"*\", \"#\" or a line break; command not sent";
+            // Queued, as a reply's verdict reaches a page: after the slot call.
+            QMetaObject::invokeMethod(this, [this] { emit unexpected_reply(); }, Qt::QueuedConnection);
+            return;
+        }
+        filled += value;
+        ++i;
+    }
+    TalkCommand command = make_talk(filled, callback);
+    command.max_empty_tries = sends;
+    queue_talk(command);
 }
 
 void Probe::post_register_read(int digit, TalkCallback callback)
@@ -189,7 +219,7 @@ void Probe::post_register_read(int digit, TalkCallback callback)
 
 void Probe::post_register_write(int digit, const QString &value, TalkCallback callback)
 {
-    post_talk(QStringLiteral("SGPR%1 ").arg(digit) + value + QLatin1Char('*'), callback);
+    post_talk(QStringLiteral("SGPR") + QString::number(digit) + QStringLiteral(" %1*"), callback, {value});
 }
 
 void Probe::post_listen(const QString &body, ListenCallback callback)

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QTime>
 #include <QVector>
@@ -56,6 +57,9 @@ public:
     // then with false after every read; returns whether to keep listening.
     using ListenCallback = bool (Probe::*)(bool first);
 
+    // How many times a command is sent while its reply stays empty.
+    static constexpr int kDefaultSends = 5;
+
     struct TalkCommand
     {
         QString command;
@@ -63,7 +67,7 @@ public:
         QString reply_prefix = QStringLiteral("#[BS]M ");
         QString reply_suffix = QStringLiteral("\\*");
         bool empty_ok = false;
-        int max_empty_tries = 5;
+        int max_empty_tries = kDefaultSends;
     };
 
     struct ListenCommand
@@ -386,11 +390,21 @@ protected:
     // defaults and the reply check, post it. make_talk() gives the record for
     // a command that changes a default before queue_talk().
     TalkCommand make_talk(const QString &body, TalkCallback callback) const;
-    void post_talk(const QString &body, TalkCallback callback);
+    // `body` may hold the places %1 to %9 for `values`, the texts a caller
+    // gives (a network name, a PIN). A value holding "*", "#" or a line break
+    // would end the command and start another on the wire: then nothing is
+    // sent, a warning without the value is logged, and unexpected_reply()
+    // comes as for a refused reply. `sends` is the number of sends while the
+    // reply stays empty.
+    void post_talk(const QString &body, TalkCallback callback, const QStringList &values = QStringList(),
+                   int sends = kDefaultSends);
     void post_listen(const QString &body, ListenCallback callback);
     // The general-purpose registers: "?GPR<digit>*" and "SGPR<digit> <value>*".
     void post_register_read(int digit, TalkCallback callback);
     void post_register_write(int digit, const QString &value, TalkCallback callback);
+    // For commands that must reach the device at most once, whatever comes
+    // back: a PIN or PUK spends one of the SIM's attempts at every send.
+    static constexpr int kSendOnce = 1;
 
     // Helpers of the reply checks, on `raw` and `reply_match`. A search that
     // the engine gives up on counts as "not found".
@@ -529,8 +543,6 @@ protected:
     bool mobile__TC63i__link_socket_listener__callback();
     bool mobile__TC63i__bind_socket_listener__callback();
     bool mobile__TC63i__enable_service__callback();
-    // An AT command argument in double quotes, inserted as it is.
-    static QString quoted(const QString &text);
 
     // firmware
     // The steps of the UPGRADE operation, in the worker thread.

@@ -16,7 +16,9 @@ void Probe::security__hide_gpr(bool hidden)
 
 void Probe::security__change_pwd(QString new_pwd)
 {
-    post_talk(QStringLiteral(" SPSW ") + new_pwd + QLatin1Char('*'), &Probe::security__change_pwd__callback);
+    // Sent once: a device that answers late has taken the new password all
+    // the same.
+    post_talk(QStringLiteral(" SPSW %1*"), &Probe::security__change_pwd__callback, {new_pwd}, kSendOnce);
 }
 
 void Probe::battery__get_status()

@@ -358,8 +358,8 @@ void TestRadioChecks::data_connection_data()
     row("UC20 context with empty user and password",
         [](Probe &p) { p.mobile__UC20__configure_pdp("internet.it", QString(), QString()); },
         {"#BM ATT=\r\nOK\r\n*"}, "$ATTAT+QICSGP=1,1,\"internet.it\",\"\",\"\",1*", {"mobile__UC20__pdp_configurated()"});
-    row("UC20 values go out unchanged", [](Probe &p) { p.mobile__UC20__configure_pdp("a\"b", "u*", "p,w"); },
-        {"#BM ATT=\r\nERROR\r\n*"}, "$ATTAT+QICSGP=1,1,\"a\"b\",\"u*\",\"p,w\",1*",
+    row("UC20 values go out unchanged", [](Probe &p) { p.mobile__UC20__configure_pdp("a\"b", "u%1", "p,w"); },
+        {"#BM ATT=\r\nERROR\r\n*"}, "$ATTAT+QICSGP=1,1,\"a\"b\",\"u%1\",\"p,w\",1*",
         {"mobile__UC20__pdp_configurated()"});
     row("UC20 activation refused still reported", [](Probe &p) { p.mobile__UC20__enable_pdp(); },
         {"#BM ATT=\r\nERROR\r\n*"}, "$ATTAT+QIACT=1*", {"mobile__UC20__pdp_enabled()"});
