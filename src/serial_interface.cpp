@@ -249,7 +249,10 @@ void SerialInterface::write(const QByteArray &bytes)
 
 unsigned char SerialInterface::read_char()
 {
-    if (!wait_for_data(20))
+    // Like talk() and read(), nothing to wait for once aborted.
+    if (abort_requested)
+        return 0;
+    if (!wait_for_data(20) && !abort_requested)
         wait_for_data(400);
     char c = 0;
     if (port.bytesAvailable() > 0 && port.getChar(&c))

@@ -449,6 +449,10 @@ protected:
     // reject.
     bool check_matches(const std::string &pattern, Notify signal);
 
+    // The worker's pauses: sleeps `ms`, but ends within a fraction of a
+    // second once the worker is being stopped; false then.
+    bool rest(unsigned long ms);
+
     // Stores a heard text in reply, raw and history and shows the history to
     // the monitors while monitoring is on.
     void store_reply(const QString &text);

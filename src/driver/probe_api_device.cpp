@@ -103,15 +103,17 @@ bool Probe::device__reboot__callback()
 {
     // The device's USB port goes away while it restarts: wait until it can be
     // opened again, unless the probe is being stopped (then give up quietly,
-    // so that a device that never comes back cannot hold the worker).
+    // at any point of the wait, so that a device that never comes back
+    // cannot hold the worker, nor a stop wait for the pauses).
     transport->close();
-    QThread::msleep(kRebootSettleMs);
+    if (!rest(kRebootSettleMs))
+        return true;
     while (!transport->open(QIODevice::ReadWrite)) {
-        if (isInterruptionRequested())
+        if (!rest(kReopenPauseMs))
             return true;
-        QThread::msleep(kReopenPauseMs);
     }
-    QThread::msleep(kRebootSettleMs);
+    if (!rest(kRebootSettleMs))
+        return true;
     emit device__reboot_issued();
     return true;
 }
