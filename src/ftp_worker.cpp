@@ -55,6 +55,9 @@ constexpr CfgBytes cfg_template_4419 = make_template({
     {480, "Ovek,QTK-4419; 1.18 01/16;"sv},
 });
 
+// Seconds of a stalled server before a transfer is given up.
+constexpr long kStallSeconds = 15;
+
 constexpr int kNameOffset = 2;
 constexpr int kNameSize = 32;
 
@@ -169,6 +172,13 @@ void FtpSession::reset_options()
     curl_easy_setopt(handle, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "libcurl-agent/1.0");
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 6L);
+    // A server that stalls once connected is given up as well, well before
+    // the page's technician gives up: less than a byte a second for this
+    // long ends the transfer, and so does an FTP answer that does not come
+    // (the speed limit does not cover the waits between commands).
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, kStallSeconds);
 }
 
 CURLcode FtpSession::upload(const QByteArray &path, const char *data, size_t size)

@@ -1,16 +1,21 @@
 #include "monitor_head.h"
 
 #include <QDebug>
-#include <QRegExp>
+#include <QRegularExpression>
 
 bool MonitorHead::operator()(QString history)
 {
-    // The letters of "Check Probe" in order, anything (line breaks too)
-    // between them: the device may interleave other output.
-    static const QRegExp missing_head(QStringLiteral("C.*h.*e.*c.*k.*P.*r.*o.*b.*e"));
-    // QRegExp keeps match state in the object; each call searches its own copy.
-    QRegExp search = missing_head;
-    if (search.indexIn(history) >= 0) {
+    // The words "Check" and then "Probe", anything (line breaks too) between
+    // them: the device may interleave other output, even split them over two
+    // replies. Whole words only, so that ordinary text that merely holds
+    // these letters (a network name such as "Chelsea Hackney Provider
+    // broadband free") is no lost head.
+    static const QRegularExpression missing_head = [] {
+        QRegularExpression pattern(QStringLiteral("\\bCheck\\b[\\s\\S]*\\bProbe\\b"));
+        pattern.optimize();
+        return pattern;
+    }();
+    if (missing_head.match(history).hasMatch()) {
         qInfo() << "Head monitor: failure detected";
         emit probeDetatched();
     }

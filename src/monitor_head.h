@@ -18,7 +18,7 @@ public:
 };
 
 // Raises probeDetatched() when the device reports its measuring head missing
-// ("Check Probe", letters in order, anything between them).
+// (the words "Check" and then "Probe", anything between them).
 class MonitorHead : public BufMonitor
 {
     Q_OBJECT

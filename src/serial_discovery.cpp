@@ -3,6 +3,7 @@
 #include "serial_interface.h"
 #include "settings.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QList>
@@ -72,9 +73,15 @@ QSharedPointer<Probe> identify(BaseInterface &line, const PortEntry &port)
         if (!reply.hasMatch())
             continue;
         const QSharedPointer<BaseInterface> transport(make_transport(port));
-        return QSharedPointer<Probe>::create(nullptr, transport, reply.captured(1).at(0).toLatin1(),
-                                             reply.captured(2), reply.captured(5), reply.captured(3),
-                                             reply.captured(4));
+        const QSharedPointer<Probe> probe = QSharedPointer<Probe>::create(
+            nullptr, transport, reply.captured(1).at(0).toLatin1(), reply.captured(2), reply.captured(5),
+            reply.captured(3), reply.captured(4));
+        // The probe is used from the GUI thread; the searcher thread that
+        // makes it ends after the scan, and a queued call or event for an
+        // object of an ended thread is never delivered.
+        if (QCoreApplication::instance())
+            probe->moveToThread(QCoreApplication::instance()->thread());
+        return probe;
     }
     return QSharedPointer<Probe>();
 }

@@ -13,7 +13,8 @@
 // serial number. The discovery and the firmware version re-check read it.
 extern const char kIdentificationPattern[];
 
-// Finds the area monitors connected to the PC. Probes found are made here and
+// Finds the area monitors connected to the PC. Probes found are made here,
+// handed to the application's main thread (the GUI thread) at once, and
 // never started; the search page starts the one the technician selects.
 class BaseDiscovery : public QObject
 {

@@ -176,8 +176,11 @@ QString SerialInterface::talk(const QString &command, const QString &prefix, con
     qInfo() << "Request:" << mask_secrets(command);
     busy = true;
 
-    // Longest run between the first prefix and the last suffix.
-    const QRegularExpression primary(prefix + QStringLiteral("((.|[\\n\\r])*)") + suffix);
+    // Longest run of any characters, line breaks included, between the first
+    // prefix and the last suffix. One character class rather than a repeated
+    // group: the engine then needs no memory per character, and a long reply
+    // still matches.
+    const QRegularExpression primary(prefix + QStringLiteral("([\\s\\S]*)") + suffix);
     const QRegularExpression other(alternative);
 
     // One decoder for the whole exchange, so that a character split between
@@ -246,7 +249,10 @@ void SerialInterface::write(const QByteArray &bytes)
 
 unsigned char SerialInterface::read_char()
 {
-    if (!wait_for_data(20))
+    // Like talk() and read(), nothing to wait for once aborted.
+    if (abort_requested)
+        return 0;
+    if (!wait_for_data(20) && !abort_requested)
         wait_for_data(400);
     char c = 0;
     if (port.bytesAvailable() > 0 && port.getChar(&c))

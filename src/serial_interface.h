@@ -35,7 +35,7 @@ public:
     virtual QString read() = 0;
     virtual void write(const QString &text) = 0;
     virtual void write(const QByteArray &bytes) = 0;
-    // One byte, or 0 when none came within about 420 ms.
+    // One byte, or 0 when none came within about 420 ms (at once after abort()).
     virtual unsigned char read_char() = 0;
     virtual bool has_data() = 0;
     virtual void move_to_thread(QThread *thread) = 0;

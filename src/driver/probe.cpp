@@ -1,5 +1,8 @@
 #include "driver/probe.h"
 
+#include <QDebug>
+
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -139,6 +142,11 @@ QString Probe::frame_command(const QString &body) const
 template <typename Record>
 bool Probe::post(int operation, Record &slot, const Record &record)
 {
+    // The worker would wait for a mailbox that only it can free.
+    if (QThread::currentThread() == this) {
+        qWarning() << "WARNING: command posted from the probe's own worker thread, not sent";
+        return false;
+    }
     if (!transport || !transport->is_open())
         return false;
     slot_free.acquire();
@@ -175,9 +183,33 @@ Probe::TalkCommand Probe::make_talk(const QString &body, TalkCallback callback) 
     return command;
 }
 
-void Probe::post_talk(const QString &body, TalkCallback callback)
+void Probe::post_talk(const QString &body, TalkCallback callback, const QStringList &values, int sends)
 {
-    queue_talk(make_talk(body, callback));
+    const auto ends_a_command = [](QChar c) {
+        return c == QLatin1Char('*') || c == QLatin1Char('#') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    QString filled;
+    for (int i = 0; i < body.size(); ++i) {
+        const int place = i + 1 < body.size() && body.at(i) == QLatin1Char('%') ? body.at(i + 1).digitValue() : -1;
+        if (place < 1) {
+            filled += body.at(i);
+            continue;
+        }
+        const QString value = values.value(place - 1);
+        if (std::any_of(value.begin(), value.end(), ends_a_command)) {
+            // The body's own text only: the value may be a password.
+            qWarning().noquote() << "WARNING: value" << place << "of" << frame_command(body)
+                                 << "holds \"*\", \"#\" or a line break; command not sent";
+            // Queued, as a reply's verdict reaches a page: after the slot call.
+            QMetaObject::invokeMethod(this, [this] { emit unexpected_reply(); }, Qt::QueuedConnection);
+            return;
+        }
+        filled += value;
+        ++i;
+    }
+    TalkCommand command = make_talk(filled, callback);
+    command.max_empty_tries = sends;
+    queue_talk(command);
 }
 
 void Probe::post_register_read(int digit, TalkCallback callback)
@@ -187,7 +219,7 @@ void Probe::post_register_read(int digit, TalkCallback callback)
 
 void Probe::post_register_write(int digit, const QString &value, TalkCallback callback)
 {
-    post_talk(QStringLiteral("SGPR%1 ").arg(digit) + value + QLatin1Char('*'), callback);
+    post_talk(QStringLiteral("SGPR") + QString::number(digit) + QStringLiteral(" %1*"), callback, {value});
 }
 
 void Probe::post_listen(const QString &body, ListenCallback callback)
@@ -198,9 +230,12 @@ void Probe::post_listen(const QString &body, ListenCallback callback)
     queue_listen(command);
 }
 
-bool Probe::reply_search(const std::regex &pattern)
+bool Probe::reply_search(const QRegularExpression &pattern)
 {
-    return std::regex_search(raw, reply_match, pattern);
+    reply_match = pattern.match(QString::fromStdString(raw));
+    if (!reply_match.isValid())
+        qWarning() << "WARNING: reply check gave up on a reply of" << raw.size() << "bytes";
+    return reply_match.hasMatch();
 }
 
 bool Probe::reply_contains(const char *word) const
@@ -210,5 +245,5 @@ bool Probe::reply_contains(const char *word) const
 
 QString Probe::reply_group(int group) const
 {
-    return QString::fromStdString(reply_match.str(static_cast<size_t>(group)));
+    return reply_match.captured(group);
 }

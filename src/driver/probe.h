@@ -9,8 +9,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
+#include <QRegularExpression>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QTime>
 #include <QVector>
@@ -19,7 +21,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <string>
 
 // A counting semaphore on the standard library's primitives, so that the
@@ -56,6 +57,9 @@ public:
     // then with false after every read; returns whether to keep listening.
     using ListenCallback = bool (Probe::*)(bool first);
 
+    // How many times a command is sent while its reply stays empty.
+    static constexpr int kDefaultSends = 5;
+
     struct TalkCommand
     {
         QString command;
@@ -63,7 +67,7 @@ public:
         QString reply_prefix = QStringLiteral("#[BS]M ");
         QString reply_suffix = QStringLiteral("\\*");
         bool empty_ok = false;
-        int max_empty_tries = 5;
+        int max_empty_tries = kDefaultSends;
     };
 
     struct ListenCommand
@@ -386,14 +390,25 @@ protected:
     // defaults and the reply check, post it. make_talk() gives the record for
     // a command that changes a default before queue_talk().
     TalkCommand make_talk(const QString &body, TalkCallback callback) const;
-    void post_talk(const QString &body, TalkCallback callback);
+    // `body` may hold the places %1 to %9 for `values`, the texts a caller
+    // gives (a network name, a PIN). A value holding "*", "#" or a line break
+    // would end the command and start another on the wire: then nothing is
+    // sent, a warning without the value is logged, and unexpected_reply()
+    // comes as for a refused reply. `sends` is the number of sends while the
+    // reply stays empty.
+    void post_talk(const QString &body, TalkCallback callback, const QStringList &values = QStringList(),
+                   int sends = kDefaultSends);
     void post_listen(const QString &body, ListenCallback callback);
     // The general-purpose registers: "?GPR<digit>*" and "SGPR<digit> <value>*".
     void post_register_read(int digit, TalkCallback callback);
     void post_register_write(int digit, const QString &value, TalkCallback callback);
+    // For commands that must reach the device at most once, whatever comes
+    // back: a PIN or PUK spends one of the SIM's attempts at every send.
+    static constexpr int kSendOnce = 1;
 
-    // Helpers of the reply checks, on `raw` and `reply_match`.
-    bool reply_search(const std::regex &pattern);
+    // Helpers of the reply checks, on `raw` and `reply_match`. A search that
+    // the engine gives up on counts as "not found".
+    bool reply_search(const QRegularExpression &pattern);
     bool reply_contains(const char *word) const;
     QString reply_group(int group) const;
 
@@ -402,11 +417,18 @@ protected:
     using Notify = void (Probe::*)();
     using NotifyText = void (Probe::*)(QString);
 
-    // The ECMAScript pattern of `text`, compiled on first use and shared by
-    // every probe for the rest of the program (thread-safe).
-    static const std::regex &shared_pattern(const std::string &text);
+    // The pattern of `text`, compiled on first use and shared by every probe
+    // for the rest of the program (thread-safe). "." stops at a carriage
+    // return or a line feed, and every search has a bounded cost: a reply
+    // that would need more is "not found" rather than a frozen worker.
+    static const QRegularExpression &shared_pattern(const std::string &text);
     // reply_search() with the shared pattern of `pattern`.
     bool reply_search(const std::string &pattern);
+    // A pattern for the letters of `letters` in this order on one line, with
+    // anything but a line break between them. Written so that a search takes
+    // time in proportion to the reply: only the first place on a line where
+    // each letter can stand is tried, which finds them if anything does.
+    static std::string letters_in_order(const char *letters);
     // Group `group` of reply_match as a number in the C locale: leading
     // digits only for integers ("0.90" gives 0), floating-point numbers as
     // written. False when there is no number or it does not fit the type.
@@ -423,9 +445,13 @@ protected:
     // Accept, after emitting, when the raw reply contains `word` anywhere;
     // else reject.
     bool check_contains(const char *word, Notify signal);
-    // Accept, after emitting, when the raw reply holds the ECMAScript
-    // `pattern`; else reject.
+    // Accept, after emitting, when the raw reply holds `pattern`; else
+    // reject.
     bool check_matches(const std::string &pattern, Notify signal);
+
+    // The worker's pauses: sleeps `ms`, but ends within a fraction of a
+    // second once the worker is being stopped; false then.
+    bool rest(unsigned long ms);
 
     // Stores a heard text in reply, raw and history and shows the history to
     // the monitors while monitoring is on.
@@ -521,8 +547,6 @@ protected:
     bool mobile__TC63i__link_socket_listener__callback();
     bool mobile__TC63i__bind_socket_listener__callback();
     bool mobile__TC63i__enable_service__callback();
-    // An AT command argument in double quotes, inserted as it is.
-    static QString quoted(const QString &text);
 
     // firmware
     // The steps of the UPGRADE operation, in the worker thread.
@@ -542,7 +566,7 @@ protected:
     std::atomic<bool> connect_pending{true};
     std::atomic<bool> auto_unlock{true};
     std::atomic<bool> monitoring{true};
-    std::smatch reply_match;
+    QRegularExpressionMatch reply_match;
     CountingSemaphore slot_free;
     CountingSemaphore slot_ready;
     std::mutex queue_lock;

@@ -16,7 +16,9 @@ void Probe::security__hide_gpr(bool hidden)
 
 void Probe::security__change_pwd(QString new_pwd)
 {
-    post_talk(QStringLiteral(" SPSW ") + new_pwd + QLatin1Char('*'), &Probe::security__change_pwd__callback);
+    // Sent once: a device that answers late has taken the new password all
+    // the same.
+    post_talk(QStringLiteral(" SPSW %1*"), &Probe::security__change_pwd__callback, {new_pwd}, kSendOnce);
 }
 
 void Probe::battery__get_status()
@@ -101,15 +103,17 @@ bool Probe::device__reboot__callback()
 {
     // The device's USB port goes away while it restarts: wait until it can be
     // opened again, unless the probe is being stopped (then give up quietly,
-    // so that a device that never comes back cannot hold the worker).
+    // at any point of the wait, so that a device that never comes back
+    // cannot hold the worker, nor a stop wait for the pauses).
     transport->close();
-    QThread::msleep(kRebootSettleMs);
+    if (!rest(kRebootSettleMs))
+        return true;
     while (!transport->open(QIODevice::ReadWrite)) {
-        if (isInterruptionRequested())
+        if (!rest(kReopenPauseMs))
             return true;
-        QThread::msleep(kReopenPauseMs);
     }
-    QThread::msleep(kRebootSettleMs);
+    if (!rest(kRebootSettleMs))
+        return true;
     emit device__reboot_issued();
     return true;
 }

@@ -192,6 +192,7 @@ bool Probe::ftp__follow_sync_sequence__callback(bool first)
     run.buffer.remove(0, consumed);
     guard.unlock();
 
-    QThread::msleep(kReadPauseMs);
+    // A stop ends the listening at the next read.
+    rest(kReadPauseMs);
     return true;
 }

@@ -67,11 +67,6 @@ const QString kNoSmsNumber = QStringLiteral("0000000");
 
 } // namespace
 
-QString Probe::quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 void Probe::mobile__check_sim_presence()
 {
     post_talk(QStringLiteral("?CPIN*"), &Probe::mobile__check_sim_presence__callback);
@@ -82,29 +77,29 @@ void Probe::mobile__check_sim_pin_presence()
     post_talk(QStringLiteral("?CPIN*"), &Probe::mobile__check_sim_pin_presence__callback);
 }
 
+// Every command that hands the SIM a PIN or PUK goes once: each send spends
+// one of the SIM's attempts, also when its answer comes too late to be heard.
+
 void Probe::mobile__send_sim_pin(QString pin)
 {
-    post_talk(QStringLiteral("$ATTAT+CPIN=") + pin + QLatin1Char('*'), &Probe::mobile__send_sim_pin__callback);
+    post_talk(QStringLiteral("$ATTAT+CPIN=%1*"), &Probe::mobile__send_sim_pin__callback, {pin}, kSendOnce);
 }
 
 void Probe::mobile__send_sim_puk(QString puk, QString new_pin)
 {
-    post_talk(QStringLiteral("$ATTAT+CPIN=") + puk + QLatin1Char(',') + new_pin + QLatin1Char('*'),
-              &Probe::mobile__send_sim_puk__callback);
+    post_talk(QStringLiteral("$ATTAT+CPIN=%1,%2*"), &Probe::mobile__send_sim_puk__callback, {puk, new_pin},
+              kSendOnce);
 }
 
 void Probe::mobile__enable_pin(QString pin)
 {
-    post_talk(QStringLiteral("$ATTAT+CLCK=") + quoted(QStringLiteral("SC")) + QStringLiteral(",1,") + quoted(pin)
-                  + QLatin1Char('*'),
-              &Probe::mobile__enable_pin__callback);
+    post_talk(QStringLiteral("$ATTAT+CLCK=\"SC\",1,\"%1\"*"), &Probe::mobile__enable_pin__callback, {pin}, kSendOnce);
 }
 
 void Probe::mobile__disable_pin(QString pin)
 {
-    post_talk(QStringLiteral("$ATTAT+CLCK=") + quoted(QStringLiteral("SC")) + QStringLiteral(",0,") + quoted(pin)
-                  + QLatin1Char('*'),
-              &Probe::mobile__disable_pin__callback);
+    post_talk(QStringLiteral("$ATTAT+CLCK=\"SC\",0,\"%1\"*"), &Probe::mobile__disable_pin__callback, {pin},
+              kSendOnce);
 }
 
 void Probe::mobile__trigger_cpin_update()
@@ -178,8 +173,8 @@ void Probe::mobile__set_password(QString password)
 
 void Probe::mobile__set_sms(QString SMS_num)
 {
-    post_talk(QStringLiteral("STDS0 ") + (SMS_num.isEmpty() ? kNoSmsNumber : SMS_num) + QLatin1Char('*'),
-              &Probe::mobile__set_sms__callback);
+    post_talk(QStringLiteral("STDS0 %1*"), &Probe::mobile__set_sms__callback,
+              {SMS_num.isEmpty() ? kNoSmsNumber : SMS_num});
 }
 
 void Probe::mobile__enable_report()
@@ -195,8 +190,9 @@ void Probe::mobile__disable_report()
 bool Probe::mobile__check_sim_presence__callback()
 {
     // A missing SIM as the modems word it, the letters of NOT INSERTED also
-    // with anything between them.
-    if (reply_search("\\+CME ERROR 10|N.*O.*T.*I.*N.*S.*E.*R.*T.*E.*D|\\+CPIN:---"))
+    // with anything between them on one line.
+    static const std::string missing = "\\+CME ERROR 10|" + letters_in_order("NOTINSERTED") + "|\\+CPIN:---";
+    if (reply_search(missing))
         emit mobile__sim_not_present();
     else
         emit mobile__sim_present();

@@ -13,9 +13,8 @@ const QString kTc63iListenerAddress = QStringLiteral("socktcp://listener:80");
 
 void Probe::mobile__UC20__configure_pdp(QString apn, QString username, QString pwd)
 {
-    post_talk(QStringLiteral("$ATTAT+QICSGP=1,1,") + quoted(apn) + QLatin1Char(',') + quoted(username)
-                  + QLatin1Char(',') + quoted(pwd) + QStringLiteral(",1*"),
-              &Probe::mobile__UC20__configure_pdp__callback);
+    post_talk(QStringLiteral("$ATTAT+QICSGP=1,1,\"%1\",\"%2\",\"%3\",1*"), &Probe::mobile__UC20__configure_pdp__callback,
+              {apn, username, pwd});
 }
 
 void Probe::mobile__UC20__enable_pdp()
@@ -35,26 +34,22 @@ void Probe::mobile__TC63i__init_gprs()
 
 void Probe::mobile__TC63i__set_apn(QString apn)
 {
-    post_talk(QStringLiteral("$ATTAT^SICS=0,apn,") + quoted(apn) + QLatin1Char('*'),
-              &Probe::mobile__TC63i__set_apn__callback);
+    post_talk(QStringLiteral("$ATTAT^SICS=0,apn,\"%1\"*"), &Probe::mobile__TC63i__set_apn__callback, {apn});
 }
 
 void Probe::mobile__TC63i__set_user(QString user)
 {
-    post_talk(QStringLiteral("$ATTAT^SICS=0,user,") + quoted(user) + QLatin1Char('*'),
-              &Probe::mobile__TC63i__set_user__callback);
+    post_talk(QStringLiteral("$ATTAT^SICS=0,user,\"%1\"*"), &Probe::mobile__TC63i__set_user__callback, {user});
 }
 
 void Probe::mobile__TC63i__set_pwd(QString pwd)
 {
-    post_talk(QStringLiteral("$ATTAT^SICS=0,passwd,") + quoted(pwd) + QLatin1Char('*'),
-              &Probe::mobile__TC63i__set_pwd__callback);
+    post_talk(QStringLiteral("$ATTAT^SICS=0,passwd,\"%1\"*"), &Probe::mobile__TC63i__set_pwd__callback, {pwd});
 }
 
 void Probe::mobile__TC63i__init_socket_listener()
 {
-    post_talk(QStringLiteral("$ATTAT^SISS=0,srvType,") + quoted(QStringLiteral("Socket")) + QLatin1Char('*'),
-              &Probe::mobile__TC63i__init_socket_listener__callback);
+    post_talk(QStringLiteral("$ATTAT^SISS=0,srvType,\"Socket\"*"), &Probe::mobile__TC63i__init_socket_listener__callback);
 }
 
 void Probe::mobile__TC63i__link_socket_listener()
@@ -64,8 +59,8 @@ void Probe::mobile__TC63i__link_socket_listener()
 
 void Probe::mobile__TC63i__bind_socket_listener()
 {
-    post_talk(QStringLiteral("$ATTAT^SISS=0,address,") + quoted(kTc63iListenerAddress) + QLatin1Char('*'),
-              &Probe::mobile__TC63i__bind_socket_listener__callback);
+    post_talk(QStringLiteral("$ATTAT^SISS=0,address,\"%1\"*"), &Probe::mobile__TC63i__bind_socket_listener__callback,
+              {kTc63iListenerAddress});
 }
 
 void Probe::mobile__TC63i__enable_service()

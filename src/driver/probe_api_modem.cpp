@@ -61,9 +61,11 @@ bool Probe::modem__disable__callback()
 
 bool Probe::modem__get_status__callback()
 {
-    // The greedy runs make this the last digit before a "*" on the line.
+    // The letters of MDM= in order on a line, then the last digit of that
+    // line that a "*" follows.
+    static const std::string status = letters_in_order("MDM=") + ".*([0-9])[^0-9\\r\\n]*\\*";
     int digit = 0;
-    if (!reply_search("M.*D.*M.*=.*([0-9]{1}).*\\*") || !reply_int(1, digit))
+    if (!reply_search(status) || !reply_int(1, digit))
         return false;
     if (digit == kStatusOff) {
         emit modem__off();

@@ -58,7 +58,7 @@ void Probe::wifi__check_connection_status()
     // The module's "show net" answer spans several lines and ends in its
     // prompt, not in the device's "*".
     TalkCommand command = make_talk(QStringLiteral("$ATT show net*"), &Probe::wifi__check_connection_status__callback);
-    command.reply_prefix = QStringLiteral("#[BS]M((.|[\\n\\r])*)Assoc((.|[\\n\\r])*)Auth");
+    command.reply_prefix = QStringLiteral("#[BS]M([\\s\\S]*)Assoc([\\s\\S]*)Auth");
     command.reply_suffix = QStringLiteral("<.*>");
     queue_talk(command);
 }
@@ -120,18 +120,21 @@ bool Probe::wifi__set_port__callback()
 
 bool Probe::wifi__check_connection_status__callback()
 {
-    // Group 1: the rest of the "Assoc=" line; group 4: the rest of the last
-    // "Auth=" line after it. A failed association also fails the
-    // authentication, so it is reported first and alone.
-    if (!reply_search("Assoc=(.*)((.|[\n\r])*)Auth=(.*)"))
+    // Group 1: the rest of the first "Assoc=" line; group 2: the rest of the
+    // line after the last "Auth=" that follows it (on the same line only
+    // when no later line has one, group 1 then ends there). Only the first
+    // "Assoc=" is tried: a later one could not find more. A failed
+    // association also fails the authentication, so it is reported first
+    // and alone.
+    if (!reply_search("\\A(?>[\\s\\S]*?Assoc=)(?|(.*+)[\\s\\S]*Auth=(.*)|(.*)Auth=(.*))"))
         return false;
-    const std::string assoc = reply_match.str(1);
-    const std::string auth = reply_match.str(4);
-    if (assoc == "FAIL")
+    const QString assoc = reply_group(1);
+    const QString auth = reply_group(2);
+    if (assoc == QLatin1String("FAIL"))
         emit wifi__assoc_failed();
-    else if (auth == "FAIL")
+    else if (auth == QLatin1String("FAIL"))
         emit wifi__auth_failed();
-    else if (assoc == "OK" && auth == "OK")
+    else if (assoc == QLatin1String("OK") && auth == QLatin1String("OK"))
         emit wifi__connected();
     else
         return false;

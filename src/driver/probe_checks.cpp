@@ -23,23 +23,43 @@ bool parse_leading(const std::string &text, Number &value)
     return true;
 }
 
+// Put before every check pattern. ANYCRLF: "." matches neither a carriage
+// return nor a line feed, as the checks were written for. LIMIT_MATCH bounds
+// the engine's steps for one search (a few milliseconds), LIMIT_HEAP its
+// memory in KiB: a reply that would take more is not found.
+const char kCheckLimits[] = "(*LIMIT_MATCH=1000000)(*LIMIT_HEAP=65536)(*ANYCRLF)";
+
 } // namespace
 
-const std::regex &Probe::shared_pattern(const std::string &text)
+const QRegularExpression &Probe::shared_pattern(const std::string &text)
 {
     // Never freed: a worker may still search while the program exits.
     static std::mutex lock;
-    static auto *const compiled = new std::map<std::string, std::unique_ptr<const std::regex>>;
+    static auto *const compiled = new std::map<std::string, std::unique_ptr<const QRegularExpression>>;
     std::lock_guard<std::mutex> guard(lock);
-    std::unique_ptr<const std::regex> &pattern = (*compiled)[text];
-    if (!pattern)
-        pattern = std::make_unique<const std::regex>(text, std::regex::ECMAScript);
+    std::unique_ptr<const QRegularExpression> &pattern = (*compiled)[text];
+    if (!pattern) {
+        auto made = std::make_unique<QRegularExpression>(QLatin1String(kCheckLimits) + QString::fromStdString(text));
+        // Compiled here, under the lock, so that later searches only read it.
+        made->optimize();
+        pattern = std::move(made);
+    }
     return *pattern;
 }
 
 bool Probe::reply_search(const std::string &pattern)
 {
     return reply_search(shared_pattern(pattern));
+}
+
+std::string Probe::letters_in_order(const char *letters)
+{
+    std::string pattern = "(?m:^)";
+    for (const char *letter = letters; *letter; ++letter) {
+        const std::string escaped = QRegularExpression::escape(QString(QLatin1Char(*letter))).toStdString();
+        pattern += "[^" + escaped + "\\r\\n]*+" + escaped;
+    }
+    return pattern;
 }
 
 bool Probe::parse_int(const std::string &text, int &value)
@@ -54,12 +74,12 @@ bool Probe::parse_float(const std::string &text, float &value)
 
 bool Probe::reply_int(int group, int &value) const
 {
-    return parse_int(reply_match.str(static_cast<size_t>(group)), value);
+    return parse_int(reply_match.captured(group).toStdString(), value);
 }
 
 bool Probe::reply_float(int group, float &value) const
 {
-    return parse_float(reply_match.str(static_cast<size_t>(group)), value);
+    return parse_float(reply_match.captured(group).toStdString(), value);
 }
 
 bool Probe::check_register_read(int digit, NotifyText signal)

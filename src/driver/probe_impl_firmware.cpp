@@ -109,11 +109,6 @@ quint32 read_le32(const QByteArray &bytes, int at)
     return value;
 }
 
-const std::regex &identification()
-{
-    static const std::regex pattern(kIdentificationPattern);
-    return pattern;
-}
 
 } // namespace
 
@@ -197,8 +192,10 @@ void Probe::op_upgrade()
     fw_finalize(blocks, command.major, command.minor);
 
     // The device restarts after flashing: its port goes away and comes back.
+    // A probe being stopped leaves the port closed.
     transport->close();
-    QThread::msleep(kRestartPauseMs);
+    if (!rest(kRestartPauseMs))
+        return;
     transport->open(QIODevice::ReadWrite);
     transport->clear();
     emit fw_upgraded();
@@ -275,11 +272,15 @@ bool Probe::fw_finalize(unsigned int blocks, int major, int minor)
     transport->write(kEndMarker);
     emit fw_flash_begin();
 
-    // Waiting for the first dot; other characters are passed over.
+    // Waiting for the first dot; other characters are passed over. A stop
+    // request ends the flashing's following at once, as a failure: the
+    // outcome is unknown.
     qint64 last_char = monotonic_seconds();
     bool timed_out = false;
     unsigned char c = 0;
     for (;;) {
+        if (isInterruptionRequested())
+            break;
         c = transport->read_char();
         if (c != 0) {
             qInfo() << static_cast<char>(c);
@@ -295,7 +296,7 @@ bool Probe::fw_finalize(unsigned int blocks, int major, int minor)
     // One dot per block; the first character that is not a dot, or a read
     // that brings nothing, ends the flashing (and is counted).
     unsigned int dots = 1;
-    while (c == '.' && !timed_out) {
+    while (c == '.' && !timed_out && !isInterruptionRequested()) {
         ++dots;
         c = transport->read_char();
         if (c != 0) {
@@ -309,20 +310,27 @@ bool Probe::fw_finalize(unsigned int blocks, int major, int minor)
         }
     }
 
+    if (isInterruptionRequested()) {
+        qInfo() << "Flashing not followed further: the probe is being stopped";
+        emit fw_flash_failure();
+        emit fw_flash_end();
+        return false;
+    }
     if (timed_out) {
         // No dots to go by: ask the restarted device for its version.
         qInfo() << "STOP";
         transport->close();
         transport->open(QIODevice::ReadWrite);
-        for (int attempt = 0; attempt < kVersionQueries; ++attempt) {
+        for (int attempt = 0; attempt < kVersionQueries && !isInterruptionRequested(); ++attempt) {
             transport->write(frame_command(QStringLiteral("?IDNF*")));
-            const std::string heard = transport->read().toStdString();
-            std::smatch found;
-            if (std::regex_search(heard, found, identification())) {
-                set_fw_version(QString::fromStdString(found[4].str()));
+            // Not stored as a reply: the answer only carries the version.
+            const QRegularExpressionMatch found = shared_pattern(kIdentificationPattern).match(transport->read());
+            if (found.hasMatch()) {
+                set_fw_version(found.captured(4));
                 break;
             }
-            QThread::sleep(kVersionQueryPauseSeconds);
+            if (!rest(kVersionQueryPauseSeconds * 1000))
+                break;
         }
         const QString target = version_text(major, minor);
         qInfo() << "Detected firmware version:" << fw_version();

@@ -2,6 +2,7 @@
 #include "settings.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -11,6 +12,8 @@ namespace {
 constexpr int kReplyTries = 3;
 // The history that the monitors see.
 constexpr int kHistoryLength = 200;
+// A pause of the worker looks for a stop request this often.
+constexpr qint64 kStopCheckMs = 50;
 
 const char *const kOperationNames[] = {"NOOP", "TALK", "LISTEN", "UPGRADE"};
 
@@ -159,6 +162,20 @@ void Probe::op_listen()
             break;
         if (!(this->*c.callback)(false))
             break;
+    }
+}
+
+bool Probe::rest(unsigned long ms)
+{
+    QElapsedTimer slept;
+    slept.start();
+    for (;;) {
+        if (isInterruptionRequested())
+            return false;
+        const qint64 left = static_cast<qint64>(ms) - slept.elapsed();
+        if (left <= 0)
+            return true;
+        QThread::msleep(static_cast<unsigned long>(std::min(left, kStopCheckMs)));
     }
 }
 

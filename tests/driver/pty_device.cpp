@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <errno.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -20,6 +22,9 @@ PtyDevice::PtyDevice()
     master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
         return;
+    // A long answer that the host never reads must not hold the device's
+    // thread in a write for ever.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     slave_path = QString::fromLocal8Bit(ptsname(master));
     // Holding the slave end open keeps the master readable while the host
     // closes and reopens its port.
@@ -54,6 +59,12 @@ void PtyDevice::on_next_write(std::vector<Step> steps)
     reactions.push_back(std::move(steps));
 }
 
+void PtyDevice::clear_reactions()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    reactions.clear();
+}
+
 void PtyDevice::send(const QByteArray &bytes)
 {
     put(bytes);
@@ -70,9 +81,18 @@ void PtyDevice::put(const QByteArray &bytes)
     int done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n <= 0)
+        if (n > 0) {
+            done += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
             return;
-        done += n;
+        // Full: wait for the host to read, or for the end.
+        pollfd p{master, POLLOUT, 0};
+        poll(&p, 1, kWriteQuietMs);
+        std::lock_guard<std::mutex> guard(lock);
+        if (stopping)
+            return;
     }
 }
 

@@ -15,7 +15,8 @@
 
 // The far end of a real pseudo-terminal in raw mode, for transport tests: a
 // thread collects what the host writes and answers each write with the next
-// scripted reaction (pauses and bytes); without one it stays silent.
+// scripted reaction (pauses and bytes); without one it stays silent. Bytes
+// the host does not read are given up when the device is destroyed.
 class PtyDevice
 {
 public:
@@ -35,6 +36,8 @@ public:
     QString path() const { return slave_path; }
 
     void on_next_write(std::vector<Step> steps);
+    // Forgets the reactions not used yet.
+    void clear_reactions();
     void answer_next_write(const QByteArray &bytes) { on_next_write({{0, bytes}}); }
     // Writes now, unasked.
     void send(const QByteArray &bytes);

@@ -26,6 +26,11 @@ void TestMonitorHead::detects_letters_in_order_data()
     QTest::newRow("lower case") << "check probe" << false;
     QTest::newRow("letters out of order") << "Probe Check" << false;
     QTest::newRow("empty") << QString() << false;
+    // Ordinary text holding the letters in order is no lost head.
+    QTest::newRow("network name with the letters in order")
+        << "#BM GPR6=Chelsea Hackney Provider broadband free*\r\n" << false;
+    QTest::newRow("letters spread out") << "C-h-e-c-k P-r-o-b-e" << false;
+    QTest::newRow("the words with other text between") << "Check*\r\n#BM GPR6=lab*\r\nthe Probe" << true;
 }
 
 void TestMonitorHead::detects_letters_in_order()

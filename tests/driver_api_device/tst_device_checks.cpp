@@ -291,8 +291,10 @@ void TestDeviceChecks::commands_data()
         << Call([](Probe &p) { p.clock__set_auto_datetime(true, std::numeric_limits<float>::quiet_NaN()); })
         << QString() << "#BM OK*";
     QTest::newRow("ftp empty user") << Call([](Probe &p) { p.ftp__set_username(QString()); }) << "#BMSGPR3 *" << "#BM OK*";
+    // Values go out as given; only what would end the command is refused
+    // (tst_hardening).
     QTest::newRow("ftp password unchanged")
-        << Call([](Probe &p) { p.ftp__set_password(QStringLiteral("p\"w*ä")); }) << "#BMSGPR4 p\"w*ä*" << "#BM OK*";
+        << Call([](Probe &p) { p.ftp__set_password(QStringLiteral("p\"w,%1ä")); }) << "#BMSGPR4 p\"w,%1ä*" << "#BM OK*";
 }
 
 // The bodies as written, for the arguments that matter; a good reply each.

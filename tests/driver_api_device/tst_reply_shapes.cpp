@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include <locale>
 #include <thread>
 #include <vector>
@@ -123,19 +125,18 @@ void TestReplyShapes::numbers_ignore_the_program_locale()
 void TestReplyShapes::pattern_compiled_once_for_all_threads()
 {
     const std::string text = "#[BS]M TEST=([0-9]+)\\*";
-    std::vector<const std::regex *> seen(8, nullptr);
+    std::vector<const QRegularExpression *> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i)
         threads.emplace_back([&seen, &text, i] { seen[i] = &Shapes::shared_pattern(text); });
     for (std::thread &thread : threads)
         thread.join();
-    for (const std::regex *pattern : seen)
+    for (const QRegularExpression *pattern : seen)
         QCOMPARE(pattern, &Shapes::shared_pattern(text));
     QVERIFY(&Shapes::shared_pattern(text) != &Shapes::shared_pattern("other"));
-    std::smatch match;
-    const std::string reply = "\r#BM TEST=42*";
-    QVERIFY(std::regex_search(reply, match, Shapes::shared_pattern(text)));
-    QCOMPARE(match.str(1), std::string("42"));
+    const QRegularExpressionMatch match = Shapes::shared_pattern(text).match(QStringLiteral("\r#BM TEST=42*"));
+    QVERIFY(match.hasMatch());
+    QCOMPARE(match.captured(1), QStringLiteral("42"));
 }
 
 void TestReplyShapes::check_shapes_data()

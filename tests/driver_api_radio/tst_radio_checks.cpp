@@ -111,7 +111,7 @@ void TestRadioChecks::wifi_data()
     add_columns();
     const QString net = QStringLiteral("#BM ATT=SSID=lab\r\nChan=6\r\nAssoc=%1\r\nRate=12, 24 Mb\r\nAuth=%2\r\n"
                                        "Mode=WPA2\r\nMAC=00:06:66:71:2b:4e\r\n<4.41> ");
-    const QString status_prefix = QStringLiteral("#[BS]M((.|[\\n\\r])*)Assoc((.|[\\n\\r])*)Auth");
+    const QString status_prefix = QStringLiteral("#[BS]M([\\s\\S]*)Assoc([\\s\\S]*)Auth");
     const QString status_suffix = QStringLiteral("<.*>");
     const Call status = [](Probe &p) { p.wifi__check_connection_status(); };
 
@@ -358,8 +358,8 @@ void TestRadioChecks::data_connection_data()
     row("UC20 context with empty user and password",
         [](Probe &p) { p.mobile__UC20__configure_pdp("internet.it", QString(), QString()); },
         {"#BM ATT=\r\nOK\r\n*"}, "$ATTAT+QICSGP=1,1,\"internet.it\",\"\",\"\",1*", {"mobile__UC20__pdp_configurated()"});
-    row("UC20 values go out unchanged", [](Probe &p) { p.mobile__UC20__configure_pdp("a\"b", "u*", "p,w"); },
-        {"#BM ATT=\r\nERROR\r\n*"}, "$ATTAT+QICSGP=1,1,\"a\"b\",\"u*\",\"p,w\",1*",
+    row("UC20 values go out unchanged", [](Probe &p) { p.mobile__UC20__configure_pdp("a\"b", "u%1", "p,w"); },
+        {"#BM ATT=\r\nERROR\r\n*"}, "$ATTAT+QICSGP=1,1,\"a\"b\",\"u%1\",\"p,w\",1*",
         {"mobile__UC20__pdp_configurated()"});
     row("UC20 activation refused still reported", [](Probe &p) { p.mobile__UC20__enable_pdp(); },
         {"#BM ATT=\r\nERROR\r\n*"}, "$ATTAT+QIACT=1*", {"mobile__UC20__pdp_enabled()"});

@@ -1,11 +1,12 @@
 #include "bundle.h"
 #include "flash_rig.h"
+#include "hostile_replies.h"
 #include "log_capture.h"
 
 #include <QtTest>
 
 // A device that prints no dot within 10 s: the version it reports after its
-// restart decides. Both cases run side by side so that their waits overlap.
+// restart decides. The cases run side by side so that their waits overlap.
 class TestFirmwareRecheck : public QObject
 {
     Q_OBJECT
@@ -26,17 +27,30 @@ void TestFirmwareRecheck::version_recheck()
     FlashRig answering(state, folder.path() + QStringLiteral("/ttyA"));
     state.serial = QStringLiteral("1417000099");
     FlashRig silent(state, folder.path() + QStringLiteral("/ttyB"));
+    state.serial = QStringLiteral("1417000098");
+    FlashRig garbled(state, folder.path() + QStringLiteral("/ttyC"));
     QVERIFY(answering.start());
     QVERIFY(silent.start());
+    QVERIFY(garbled.start());
 
     LogCapture log;
     answering.update(2, 4);
     silent.update(2, 4);
+    garbled.update(2, 4);
     // The silent one ignores the four identification queries after flashing.
     QVERIFY(silent.wait_for(QStringLiteral("fw_flash_begin"), 10000));
     silent.device.silenceNext(4);
+    // The other's first query is answered with 30 KB of a firmware path (the
+    // search of such a text overflowed the worker's stack), the next one
+    // properly.
+    QVERIFY(garbled.wait_for(QStringLiteral("fw_flash_begin"), 10000));
+    garbled.device.garbleNext(1, hostile::identification_30k());
     QVERIFY(answering.wait_for(QStringLiteral("fw_upgraded"), 60000));
     QVERIFY(silent.wait_for(QStringLiteral("fw_upgraded"), 60000));
+    QVERIFY(garbled.wait_for(QStringLiteral("fw_upgraded"), 60000));
+    QCOMPARE(garbled.upload_and_flash().mid(garbled.upload_and_flash().indexOf("fw_flash_begin")),
+             QStringList({"fw_flash_begin", "fw_flash_success", "fw_flash_end", "fw_upgraded"}));
+    QCOMPARE(garbled.device.commands().count("#BM?IDNF*"), 2);
 
     const QStringList tail{"fw_flash_begin", "fw_flash_success", "fw_flash_end", "fw_upgraded"};
     QCOMPARE(answering.upload_and_flash().mid(answering.upload_and_flash().indexOf("fw_flash_begin")), tail);
@@ -57,10 +71,10 @@ void TestFirmwareRecheck::version_recheck()
         const qint64 pause = rig->between(QStringLiteral("fw_flash_end"), QStringLiteral("fw_upgraded"));
         QVERIFY2(pause >= 8000 && pause < 9500, qPrintable(QString::number(pause)));
     }
-    QCOMPARE(log.count(QStringLiteral("STOP")), 2);
-    QCOMPARE(log.count(QStringLiteral("Detected firmware version: \"2.04\"")), 1);
+    QCOMPARE(log.count(QStringLiteral("STOP")), 3);
+    QCOMPARE(log.count(QStringLiteral("Detected firmware version: \"2.04\"")), 2);
     QCOMPARE(log.count(QStringLiteral("Detected firmware version: \"2.03\"")), 1);
-    QCOMPARE(log.count(QStringLiteral("Targeted firmware version: \"2.04\"")), 2);
+    QCOMPARE(log.count(QStringLiteral("Targeted firmware version: \"2.04\"")), 3);
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareRecheck)

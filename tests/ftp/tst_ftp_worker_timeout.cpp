@@ -1,6 +1,36 @@
 #include "ftp_worker_run.h"
 
+#include <QProcess>
 #include <QtTest>
+
+// An FTP server that logs in any account and then stops answering, at the
+// stage a test names (tests/common/stalling_ftp_server.py).
+class StallingServer
+{
+public:
+    explicit StallingServer(const QString &stage)
+    {
+        process.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(ORVEL_TESTS_COMMON_DIR "/stalling_ftp_server.py"), stage});
+        if (!process.waitForStarted(10000) || !process.waitForReadyRead(10000))
+            return;
+        const QByteArray line = process.readLine().trimmed();
+        if (line.startsWith("PORT "))
+            number = line.mid(5).toInt();
+    }
+    ~StallingServer()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    QByteArray address() const { return "127.0.0.1:" + QByteArray::number(number); }
+    bool isRunning() const { return number != 0; }
+
+private:
+    QProcess process;
+    int number = 0;
+};
 
 class TestFtpWorkerTimeout : public QObject
 {
@@ -8,6 +38,8 @@ class TestFtpWorkerTimeout : public QObject
 
 private slots:
     void givesUpSilentServer();
+    void givesUpStalledServer_data();
+    void givesUpStalledServer();
 };
 
 // A server that takes the connection but never greets is given up after the
@@ -25,6 +57,34 @@ void TestFtpWorkerTimeout::givesUpSilentServer()
     QVERIFY(run.finished);
     const qint64 ms = run.arrivalMs.at(0);
     QVERIFY2(ms >= 5500 && ms < 9000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+}
+
+void TestFtpWorkerTimeout::givesUpStalledServer_data()
+{
+    QTest::addColumn<QString>("stage");
+
+    // The worker waited 120 s and more for these servers.
+    QTest::newRow("no answer after the login") << "login";
+    QTest::newRow("no answer once the upload has begun") << "transfer";
+}
+
+// A server that stalls after the login is given up after 15 s, as a failed
+// upload, well before the FTP page's technician would give up.
+void TestFtpWorkerTimeout::givesUpStalledServer()
+{
+    QFETCH(QString, stage);
+
+    TempWorkDir workDir;
+    QVERIFY(workDir.isValid());
+    StallingServer server(stage);
+    QVERIFY(server.isRunning());
+
+    FtpWorkerRun run;
+    const QStringList events = run.run(server.address(), "tech", "s3cret!pw", "AM-0001234", "QTR-4417", "1704170400");
+    QCOMPARE(events, QStringList({QStringLiteral("generic_error"), QStringLiteral("ftp_worker_quit")}));
+    QVERIFY(run.finished);
+    const qint64 ms = run.arrivalMs.at(0);
+    QVERIFY2(ms >= 14000 && ms < 25000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
 }
 
 QTEST_GUILESS_MAIN(TestFtpWorkerTimeout)
