@@ -10,17 +10,6 @@
 #include <QDebug>
 #include <QMessageBox>
 
-const char kVersionBanner[] = "OrvelKQInstaller v1.3.3 2021-08-26 (dd9a7de)";
-
-void initResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(orvel);
-        return true;
-    }();
-    Q_UNUSED(done)
-}
-
 OrvelWizard::OrvelWizard(QWidget *parent) : QWizard(parent), ui(new Ui::OrvelWizard)
 {
     initResources();
@@ -72,6 +61,10 @@ void OrvelWizard::closeEvent(QCloseEvent *event)
 
 void OrvelWizard::abort_popup()
 {
+    qWarning() << "Probe head lost";
+    if (ending)
+        return;
+    ending = true;
     abortSelectedDevice();
     QMessageBox box(QMessageBox::Critical, QString(), tr("The probe head has been disconnected."),
                     QMessageBox::Close);

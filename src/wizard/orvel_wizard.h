@@ -2,20 +2,13 @@
 #define ORVEL_WIZARD_H
 
 #include "driver/alarm_mask.h"
+#include "startup.h"
 
 #include <QWizard>
 
 namespace Ui {
 class OrvelWizard;
 }
-
-// The version banner: the first line of every log and the title of the
-// information dialog.
-extern const char kVersionBanner[];
-
-// Registers the embedded resources (logo, icon, catalogues); they live in a
-// static library, so nothing else pulls them into the program. Idempotent.
-void initResources();
 
 // The program's one window: ten pages from the welcome page to the end page.
 // It keeps the values the pages share and ends the run on a lost head.
@@ -49,6 +42,10 @@ public slots:
 private:
     // Aborts the selected device's connection when a device page is shown.
     void abortSelectedDevice();
+
+    // Set once the head-loss end has begun: every head monitor of the device
+    // reports the same loss, and one message box ends the run.
+    bool ending = false;
 
     Ui::OrvelWizard *ui;
 };
