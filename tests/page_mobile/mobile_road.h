@@ -10,10 +10,18 @@
 #include "wizard_rig.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QString>
 #include <QTest>
+
+#include <functional>
+
+using DeviceChange = std::function<void(devsim::DeviceState &)>;
+Q_DECLARE_METATYPE(DeviceChange)
 
 namespace road {
 
@@ -97,6 +105,75 @@ inline void type(QWidget *page, const char *field, const QString &text)
 inline void click(QWidget *page, const char *button)
 {
     QTest::mouseClick(widget<QAbstractButton>(page, button), Qt::LeftButton);
+}
+
+// A set-up that ends in one of its failures: the device as it starts, the
+// SMS step passed (or never reached), a change of the device once it heard
+// one command, and what the page shows at the end.
+inline void failureColumns()
+{
+    QTest::addColumn<DeviceChange>("initial");
+    QTest::addColumn<bool>("passSms");
+    QTest::addColumn<QByteArray>("after");        // body the change waits for
+    QTest::addColumn<DeviceChange>("change");
+    QTest::addColumn<QString>("finalState");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("logLines");    // in this order
+    QTest::addColumn<int>("minMs");               // from `after` to the end
+    QTest::addColumn<int>("maxMs");
+}
+
+inline void runFailure()
+{
+    QFETCH(DeviceChange, initial);
+    QFETCH(bool, passSms);
+    QFETCH(QByteArray, after);
+    QFETCH(DeviceChange, change);
+    QFETCH(QString, finalState);
+    QFETCH(QString, text);
+    QFETCH(QStringList, logLines);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+
+    WizardRig rig;
+    devsim::DeviceState s;
+    initial(s);
+    devsim::SimDevice &dev = rig.addDevice(s);
+    QVERIFY2(dev.isValid(), qPrintable(dev.errorString()));
+    PageMobileConf *page = open(rig, dev);
+    QVERIFY(page);
+    if (passSms) {
+        QVERIFY2(waitForLog(rig, entered("SMS_ask_number"), kToSimChecksMs), qPrintable(rig.log()));
+        click(page, "button_Load_Number");
+    }
+    QElapsedTimer sinceChange;
+    if (!after.isEmpty()) {
+        QVERIFY2(QTest::qWaitFor([&] { return heard(dev, after) > 0; }, kToSignalMs), qPrintable(rig.log()));
+        sinceChange.start();
+        dev.modify(change);
+    }
+    QVERIFY2(waitForLog(rig, enteredFinal(finalState), kToSimChecksMs + kToBootGiveUpMs), qPrintable(rig.log()));
+    if (sinceChange.isValid()) {
+        const qint64 ms = sinceChange.elapsed();
+        qInfo() << "Failure" << ms << "ms after" << after;
+        QVERIFY2(ms >= minMs && ms <= maxMs, qPrintable(QString::number(ms)));
+    }
+
+    QCOMPARE(progressText(page), text);
+    auto *bar = widget<QProgressBar>(page, "progress_modem_restart");
+    QCOMPARE(bar->value(), 100);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        QCOMPARE(bar->palette().color(group, QPalette::Highlight), QColor(255, 0, 0));
+    QVERIFY(!widget(page, "panel_pin")->isVisible());
+    QVERIFY(!page->isComplete());
+    // Nobody answered the reboot's box: the page closed it.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    const QString log = rig.log();
+    int from = 0;
+    for (const QString &line : logLines) {
+        from = log.indexOf(line, from);
+        QVERIFY2(from >= 0, qPrintable(line));
+    }
 }
 
 } // namespace road
