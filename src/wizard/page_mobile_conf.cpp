@@ -192,6 +192,14 @@ int PageMobileConf::nextId() const
 
 // --- machine building ---
 
+QState *PageMobileConf::step_group(QStateMachine *&machine)
+{
+    machine = new QStateMachine(this);
+    auto *steps = new QState(machine);
+    machine->setInitialState(steps);
+    return steps;
+}
+
 QState *PageMobileConf::step(const char *name, QState *parent, Step entry)
 {
     auto *state = new CustomState(QString::fromLatin1(name), parent);
@@ -250,9 +258,8 @@ void PageMobileConf::call_later(int ms, void (Probe::*slot)())
 
 void PageMobileConf::setup_machine_init(Probe *probe)
 {
-    auto *m = machine_init = new QStateMachine(this);
-    auto *steps = new QState(m);
-    m->setInitialState(steps);
+    QState *steps = step_group(machine_init);
+    QStateMachine *m = machine_init;
 
     QState *start = step("start", steps, &PageMobileConf::switch_conn_mode);
     QState *conn_mode_switched = step("conn_mode_switched", steps, &PageMobileConf::reboot_machine);
@@ -383,9 +390,8 @@ void PageMobileConf::setup_machine_read(Probe *probe)
 
 void PageMobileConf::setup_machine_write(Probe *probe)
 {
-    auto *m = machine_write = new QStateMachine(this);
-    auto *steps = new QState(m);
-    m->setInitialState(steps);
+    QState *steps = step_group(machine_write);
+    QStateMachine *m = machine_write;
 
     QState *write_start = step("write_start", steps, &PageMobileConf::write_apn);
     QState *apn_written = step("apn_written", steps, &PageMobileConf::write_username);
@@ -424,6 +430,15 @@ void PageMobileConf::show_step(int progress, const QString &text)
     ui->label_progress->setText(text);
 }
 
+template <typename... Args, typename... Values>
+void PageMobileConf::run_step(int first, const QString &text, int second, void (Probe::*slot)(Args...),
+                              Values &&...values)
+{
+    show_step(first, text);
+    command(slot, std::forward<Values>(values)...);
+    ui->progress_modem_restart->setValue(second);
+}
+
 void PageMobileConf::show_failure(const QString &text)
 {
     // A step that knew what went wrong keeps its word above the failure text.
@@ -452,9 +467,8 @@ void PageMobileConf::switch_conn_mode()
     boot_counter = kBootAnswersAccepted;
     failure_cause.clear();
     setComplete(false);
-    show_step(0, tr("Switching to mobile connection mode..."));
-    command(&Probe::device__set_connection_mode, Probe::ModemType::Mobile);
-    ui->progress_modem_restart->setValue(4);
+    run_step(0, tr("Switching to mobile connection mode..."), 4, &Probe::device__set_connection_mode,
+             Probe::ModemType::Mobile);
 }
 
 void PageMobileConf::reboot_machine()
@@ -472,9 +486,7 @@ void PageMobileConf::reboot_machine()
 void PageMobileConf::trigger_cpin()
 {
     message_box->close();
-    show_step(24, tr("Refreshing signal strength measure..."));
-    command(&Probe::mobile__trigger_cpin_update);
-    ui->progress_modem_restart->setValue(28);
+    run_step(24, tr("Refreshing signal strength measure..."), 28, &Probe::mobile__trigger_cpin_update);
 }
 
 void PageMobileConf::check_sim_presence()
@@ -486,9 +498,7 @@ void PageMobileConf::check_sim_presence()
 
 void PageMobileConf::check_sim_pin_presence()
 {
-    show_step(36, tr("Checking if the SIM is protected by PIN..."));
-    command(&Probe::mobile__check_sim_pin_presence);
-    ui->progress_modem_restart->setValue(38);
+    run_step(36, tr("Checking if the SIM is protected by PIN..."), 38, &Probe::mobile__check_sim_pin_presence);
 }
 
 void PageMobileConf::pin_present_callback()
@@ -589,17 +599,13 @@ void PageMobileConf::enable_sms_number()
 
 void PageMobileConf::enable_modem()
 {
-    show_step(52, tr("Re-enabling modem. This step can require some minutes..."));
-    command(&Probe::modem__enable);
-    ui->progress_modem_restart->setValue(56);
+    run_step(52, tr("Re-enabling modem. This step can require some minutes..."), 56, &Probe::modem__enable);
 }
 
 void PageMobileConf::check_modem_status()
 {
     qInfo() << "Boot timeout";
-    show_step(60, tr("Checking the modem status..."));
-    command(&Probe::modem__get_status);
-    ui->progress_modem_restart->setValue(64);
+    run_step(60, tr("Checking the modem status..."), 64, &Probe::modem__get_status);
 }
 
 void PageMobileConf::boot_counter_step()
@@ -614,9 +620,7 @@ void PageMobileConf::boot_counter_step()
 
 void PageMobileConf::check_signal_lvl()
 {
-    show_step(92, tr("Checking signal strength..."));
-    command(&Probe::modem__get_signal_quality);
-    ui->progress_modem_restart->setValue(96);
+    run_step(92, tr("Checking signal strength..."), 96, &Probe::modem__get_signal_quality);
 }
 
 void PageMobileConf::show_low_signal_warning()

@@ -102,6 +102,9 @@ private:
     void setup_machine_write(Probe *probe);
     void end_visit();
 
+    // A new machine whose steps are grouped under one unnamed state, the
+    // machine's initial state; the group is returned.
+    QState *step_group(QStateMachine *&machine);
     QState *step(const char *name, QState *parent, Step entry = nullptr);
     QState *delay_step(const char *name, int delay, QState *parent, Step entry, Step delayed);
     QAbstractState *final_step(const char *name, QStateMachine *machine, Step entry);
@@ -118,6 +121,10 @@ private:
     void call_later(int ms, void (Probe::*command)());
 
     void show_step(int progress, const QString &text);
+    // A step's usual course: its progress and text, its device command,
+    // then its second progress value.
+    template <typename... Args, typename... Values>
+    void run_step(int first, const QString &text, int second, void (Probe::*slot)(Args...), Values &&...values);
     void show_failure(const QString &text);
     void set_credentials_editable(bool editable);
 
