@@ -121,6 +121,176 @@ p, li { white-space: pre-wrap; }
         <source>Modem connection configuration</source>
         <translation>Configurazione della connessione modem</translation>
     </message>
+    <message>
+        <source>SIM PIN*</source>
+        <translation>PIN della SIM*</translation>
+    </message>
+    <message>
+        <source>Unlock SIM</source>
+        <translation>Sblocca SIM</translation>
+    </message>
+    <message>
+        <source>SIM PUK*</source>
+        <translation>PUK della SIM*</translation>
+    </message>
+    <message>
+        <source>New SIM PIN*</source>
+        <translation>Nuovo PIN della SIM*</translation>
+    </message>
+    <message>
+        <source>Would you like to receive allarms or reports via SMS?
+Please add your mobile number (optional)</source>
+        <translation>Desideri ricevere allarmi o rapporti via SMS?
+Inserisci il tuo numero di cellulare (facoltativo)</translation>
+    </message>
+    <message>
+        <source>Please insert a valid phone number</source>
+        <translation>Inserisci un numero di telefono valido</translation>
+    </message>
+    <message>
+        <source>Select your operator</source>
+        <translation>Seleziona il tuo operatore</translation>
+    </message>
+    <message>
+        <source>APN</source>
+        <translation>APN</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nome utente</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Send parameters</source>
+        <translation>Invia parametri</translation>
+    </message>
+    <message>
+        <source>The FTP channel socket should be configured as &quot;open&quot;. Please check your operator include this possibility in your plan</source>
+        <translation>Il socket del canale FTP deve essere configurato come &quot;aperto&quot;. Verifica che il piano del tuo operatore includa questa possibilità</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Avanti</translation>
+    </message>
+    <message>
+        <source>We&apos;re doing the necessary setup of the modem. If required, please provide the correct PIN code to unlock the SIM card.</source>
+        <translation>Stiamo eseguendo la configurazione necessaria del modem. Se richiesto, inserisci il codice PIN corretto per sbloccare la SIM.</translation>
+    </message>
+    <message>
+        <source>Switching to mobile connection mode...</source>
+        <translation>Passaggio alla modalità di connessione mobile...</translation>
+    </message>
+    <message>
+        <source>Rebooting machine. Please wait...</source>
+        <translation>Riavvio dello strumento. Attendere prego...</translation>
+    </message>
+    <message>
+        <source>Please unplug and replug the USB cable</source>
+        <translation>Scollega e ricollega il cavo USB</translation>
+    </message>
+    <message>
+        <source>Waiting to restablish USB connection...</source>
+        <translation>In attesa del ripristino della connessione USB...</translation>
+    </message>
+    <message>
+        <source>Refreshing signal strength measure...</source>
+        <translation>Aggiornamento della misura dell&apos;intensità del segnale...</translation>
+    </message>
+    <message>
+        <source>Checking SIM presence...</source>
+        <translation>Verifica della presenza della SIM...</translation>
+    </message>
+    <message>
+        <source>Checking if the SIM is protected by PIN...</source>
+        <translation>Verifica se la SIM è protetta da PIN...</translation>
+    </message>
+    <message>
+        <source>PIN not detected. Please insert the PIN to unlock.</source>
+        <translation>PIN non rilevato. Inserisci il PIN per sbloccare.</translation>
+    </message>
+    <message>
+        <source>No more PIN attempts allowed. Please provide the correct PUK code to setup a new PIN.</source>
+        <translation>Non sono ammessi altri tentativi di PIN. Inserisci il codice PUK corretto per impostare un nuovo PIN.</translation>
+    </message>
+    <message>
+        <source>Sending PIN...</source>
+        <translation>Invio del PIN...</translation>
+    </message>
+    <message>
+        <source>Sending PUK and new PIN...</source>
+        <translation>Invio del PUK e del nuovo PIN...</translation>
+    </message>
+    <message>
+        <source>Wrong PIN. Please insert the right PIN to unlock.</source>
+        <translation>PIN errato. Inserisci il PIN corretto per sbloccare.</translation>
+    </message>
+    <message>
+        <source>Wrong PUK. Please insert the right PUK to unlock.</source>
+        <translation>PUK errato. Inserisci il PUK corretto per sbloccare.</translation>
+    </message>
+    <message>
+        <source>Wrong PUK. The SIM is out of order and must be replaced by a new one.</source>
+        <translation>PUK errato. La SIM è fuori servizio e deve essere sostituita con una nuova.</translation>
+    </message>
+    <message>
+        <source>Deactivating PIN lock...</source>
+        <translation>Disattivazione del blocco PIN...</translation>
+    </message>
+    <message>
+        <source>PIN lock deactivated.</source>
+        <translation>Blocco PIN disattivato.</translation>
+    </message>
+    <message>
+        <source>Re-enabling modem. This step can require some minutes...</source>
+        <translation>Riattivazione del modem. Questo passaggio può richiedere alcuni minuti...</translation>
+    </message>
+    <message>
+        <source>Checking the modem status...</source>
+        <translation>Verifica dello stato del modem...</translation>
+    </message>
+    <message>
+        <source>Checking signal strength...</source>
+        <translation>Verifica dell&apos;intensità del segnale...</translation>
+    </message>
+    <message>
+        <source>Detected low signal strength. If you proceed, the FTP communication could fail.</source>
+        <translation>Rilevata un&apos;intensità del segnale bassa. Se prosegui, la comunicazione FTP potrebbe non riuscire.</translation>
+    </message>
+    <message>
+        <source>The modem is ready and configured.</source>
+        <translation>Il modem è pronto e configurato.</translation>
+    </message>
+    <message>
+        <source>The procedure has entered a failure state. Please retry and contact the support service if the problem persists.</source>
+        <translation>La procedura è entrata in uno stato di errore. Riprova e contatta l&apos;assistenza se il problema persiste.</translation>
+    </message>
+    <message>
+        <source>SIM not inserted. Please ensure you have correctly inserted the SIM and try again.</source>
+        <translation>SIM non inserita. Verifica di aver inserito correttamente la SIM e riprova.</translation>
+    </message>
+    <message>
+        <source>Failed to switch to mobile connection mode.</source>
+        <translation>Impossibile passare alla modalità di connessione mobile.</translation>
+    </message>
+    <message>
+        <source>Failed to activate modem</source>
+        <translation>Impossibile attivare il modem</translation>
+    </message>
+    <message>
+        <source>An APN was found in the probe memory, APN field updated accordingly</source>
+        <translation>Nella memoria dello strumento è stato trovato un APN, il campo APN è stato aggiornato di conseguenza</translation>
+    </message>
+    <message>
+        <source>Unkown SIM operator. Here is a list of operators available in your country.</source>
+        <translation>Operatore della SIM sconosciuto. Ecco un elenco degli operatori disponibili nel tuo paese.</translation>
+    </message>
+    <message>
+        <source>It seems that you have provided incorrect parameters for mobile network access. Please check and try again, contact your SIM provider if the problem persists.</source>
+        <translation>Sembra che tu abbia fornito parametri errati per l&apos;accesso alla rete mobile. Controlla e riprova, contatta il tuo fornitore della SIM se il problema persiste.</translation>
+    </message>
 </context>
 <context>
     <name>PageSearchProbe</name>
