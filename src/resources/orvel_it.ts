@@ -335,6 +335,138 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
         <source>WiFi connection configuration</source>
         <translation>Configurazione della connessione WiFi</translation>
     </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Please provide the right credentials to register the device in the desired WLAN. Note that you must provide also an IP address and a TCP port, that should match your firewall/NAT configuration.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Inserire le credenziali corrette per registrare il dispositivo nella WLAN desiderata. Si noti che è necessario indicare anche un indirizzo IP e una porta TCP, che devono corrispondere alla configurazione del firewall/NAT.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>SSID*</source>
+        <translation>SSID*</translation>
+    </message>
+    <message>
+        <source>The name of the WiFi network to connect to</source>
+        <translation>Il nome della rete WiFi a cui connettersi</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>The password needed for WiFi connection</source>
+        <translation>La password necessaria per la connessione WiFi</translation>
+    </message>
+    <message>
+        <source>IP address*</source>
+        <translation>Indirizzo IP*</translation>
+    </message>
+    <message>
+        <source>A static IP address for the area monitor</source>
+        <translation>Un indirizzo IP statico per il monitor d&apos;area</translation>
+    </message>
+    <message>
+        <source>TCP port*</source>
+        <translation>Porta TCP*</translation>
+    </message>
+    <message>
+        <source>The port to use for serial terminal access</source>
+        <translation>La porta da usare per l&apos;accesso al terminale seriale</translation>
+    </message>
+    <message>
+        <source>Send params and connect now</source>
+        <translation>Invia i parametri e connetti ora</translation>
+    </message>
+    <message>
+        <source>Switching to WiFi connection mode...</source>
+        <translation>Passaggio alla modalità di connessione WiFi...</translation>
+    </message>
+    <message>
+        <source>Rebooting machine. Please wait...</source>
+        <translation>Riavvio del dispositivo. Attendere...</translation>
+    </message>
+    <message>
+        <source>Reading current SSID...</source>
+        <translation>Lettura dell&apos;SSID attuale...</translation>
+    </message>
+    <message>
+        <source>Reading current password...</source>
+        <translation>Lettura della password attuale...</translation>
+    </message>
+    <message>
+        <source>Reading current IP address...</source>
+        <translation>Lettura dell&apos;indirizzo IP attuale...</translation>
+    </message>
+    <message>
+        <source>Reading current TCP port...</source>
+        <translation>Lettura della porta TCP attuale...</translation>
+    </message>
+    <message>
+        <source>Current configuration read.</source>
+        <translation>Configurazione attuale letta.</translation>
+    </message>
+    <message>
+        <source>Failed to switch to wifi connection mode.</source>
+        <translation>Impossibile passare alla modalità di connessione WiFi.</translation>
+    </message>
+    <message>
+        <source>Disabling WiFi...</source>
+        <translation>Disattivazione del WiFi...</translation>
+    </message>
+    <message>
+        <source>Sending WiFi SSID...</source>
+        <translation>Invio dell&apos;SSID WiFi...</translation>
+    </message>
+    <message>
+        <source>Sending WiFi password...</source>
+        <translation>Invio della password WiFi...</translation>
+    </message>
+    <message>
+        <source>Sending IP address...</source>
+        <translation>Invio dell&apos;indirizzo IP...</translation>
+    </message>
+    <message>
+        <source>Sending TCP port...</source>
+        <translation>Invio della porta TCP...</translation>
+    </message>
+    <message>
+        <source>Enabling WiFi...</source>
+        <translation>Attivazione del WiFi...</translation>
+    </message>
+    <message>
+        <source>Waiting for wifi card wakeup...</source>
+        <translation>In attesa dell&apos;avvio della scheda WiFi...</translation>
+    </message>
+    <message>
+        <source>WiFi module is booting...</source>
+        <translation>Il modulo WiFi si sta avviando...</translation>
+    </message>
+    <message>
+        <source>WiFi configuration completed.</source>
+        <translation>Configurazione WiFi completata.</translation>
+    </message>
+    <message>
+        <source>The procedure has entered a failure state. Please retry and contact the support service if the problem persists.</source>
+        <translation>La procedura è entrata in uno stato di errore. Riprovare e contattare l&apos;assistenza se il problema persiste.</translation>
+    </message>
+    <message>
+        <source>WiFi authentication failed.</source>
+        <translation>Autenticazione WiFi non riuscita.</translation>
+    </message>
+    <message>
+        <source>Checking WiFi connection...</source>
+        <translation>Verifica della connessione WiFi...</translation>
+    </message>
+    <message>
+        <source>Checking signal strength...</source>
+        <translation>Verifica dell&apos;intensità del segnale...</translation>
+    </message>
+    <message>
+        <source>Double-checking connection mode...</source>
+        <translation>Ulteriore verifica della modalità di connessione...</translation>
+    </message>
+    <message>
+        <source>It seems that you have provided incorrect parameters for WiFi network access. Please check and try again, contact your network admin if the problem persists.</source>
+        <translation>Sembra che siano stati forniti parametri errati per l&apos;accesso alla rete WiFi. Verificarli e riprovare; se il problema persiste, contattare l&apos;amministratore di rete.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
