@@ -103,12 +103,232 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>PageFtpConf</name>
     <message>
-        <source>WizardPage</source>
-        <translation>Pagina della procedura guidata</translation>
-    </message>
-    <message>
         <source>Ftp configuration</source>
         <translation>Configurazione FTP</translation>
+    </message>
+    <message>
+        <source>Please provide the credentials for the FTP server. A first connection will be done to pair the area monitor to its FTP folder and test authentication.</source>
+        <translation>Inserire le credenziali del server FTP. Verrà eseguita una prima connessione per associare il monitor d&apos;area alla sua cartella FTP e verificare l&apos;autenticazione.</translation>
+    </message>
+    <message>
+        <source>FTP code:</source>
+        <translation>Codice FTP:</translation>
+    </message>
+    <message>
+        <source>IP address*</source>
+        <translation>Indirizzo IP*</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nome utente</translation>
+    </message>
+    <message>
+        <source>Set demo server credentials</source>
+        <translation>Imposta credenziali del server demo</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Send credentials and configure FTP server</source>
+        <translation>Invia credenziali e configura il server FTP</translation>
+    </message>
+    <message>
+        <source>Start sequence</source>
+        <translation>Avvio sequenza</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>In corso</translation>
+    </message>
+    <message>
+        <source>Successful mobile network service access</source>
+        <translation>Accesso al servizio di rete mobile riuscito</translation>
+    </message>
+    <message>
+        <source>Ended successfully</source>
+        <translation>Terminato con successo</translation>
+    </message>
+    <message>
+        <source>Folder check</source>
+        <translation>Verifica cartella</translation>
+    </message>
+    <message>
+        <source>Successful FTP service access</source>
+        <translation>Accesso al servizio FTP riuscito</translation>
+    </message>
+    <message>
+        <source>Successful reading</source>
+        <translation>Lettura riuscita</translation>
+    </message>
+    <message>
+        <source>Opening log file on the server</source>
+        <translation>Apertura del file di log sul server</translation>
+    </message>
+    <message>
+        <source>Writing file</source>
+        <translation>Scrittura file</translation>
+    </message>
+    <message>
+        <source>FTP closing</source>
+        <translation>Chiusura FTP</translation>
+    </message>
+    <message>
+        <source>Log out and end sequence</source>
+        <translation>Disconnessione e fine sequenza</translation>
+    </message>
+    <message>
+        <source>FTP timeout</source>
+        <translation>Timeout FTP</translation>
+    </message>
+    <message>
+        <source>Starting writing phase</source>
+        <translation>Avvio fase di scrittura</translation>
+    </message>
+    <message>
+        <source>Closing log file</source>
+        <translation>Chiusura del file di log</translation>
+    </message>
+    <message>
+        <source>Checking file</source>
+        <translation>Verifica file</translation>
+    </message>
+    <message>
+        <source>Checking the file</source>
+        <translation>Controllo del file</translation>
+    </message>
+    <message>
+        <source>Starting close sequence</source>
+        <translation>Avvio sequenza di chiusura</translation>
+    </message>
+    <message>
+        <source>Close request</source>
+        <translation>Richiesta di chiusura</translation>
+    </message>
+    <message>
+        <source>New FTP start sequence</source>
+        <translation>Nuova sequenza di avvio FTP</translation>
+    </message>
+    <message>
+        <source>WIFI configuration</source>
+        <translation>Configurazione WIFI</translation>
+    </message>
+    <message>
+        <source>Read file on remote server request</source>
+        <translation>Richiesta di lettura file sul server remoto</translation>
+    </message>
+    <message>
+        <source>Opening file on the server</source>
+        <translation>Apertura del file sul server</translation>
+    </message>
+    <message>
+        <source>Fetching file</source>
+        <translation>Scaricamento file</translation>
+    </message>
+    <message>
+        <source>Write file on remote server request</source>
+        <translation>Richiesta di scrittura file sul server remoto</translation>
+    </message>
+    <message>
+        <source>Writing byte packet</source>
+        <translation>Scrittura pacchetto di byte</translation>
+    </message>
+    <message>
+        <source>End byte packet</source>
+        <translation>Fine pacchetto di byte</translation>
+    </message>
+    <message>
+        <source>Closing file</source>
+        <translation>Chiusura file</translation>
+    </message>
+    <message>
+        <source>closing FTP</source>
+        <translation>chiusura FTP</translation>
+    </message>
+    <message>
+        <source>Low battery level. Please power the device thru the USB port.</source>
+        <translation>Livello batteria basso. Alimentare il dispositivo tramite la porta USB.</translation>
+    </message>
+    <message>
+        <source>Low battery level. Please power the device thru the power supply.</source>
+        <translation>Livello batteria basso. Alimentare il dispositivo tramite l&apos;alimentatore.</translation>
+    </message>
+    <message>
+        <source>Reading current FTP server IP...</source>
+        <translation>Lettura dell&apos;IP attuale del server FTP...</translation>
+    </message>
+    <message>
+        <source>Reading current FTP username...</source>
+        <translation>Lettura del nome utente FTP attuale...</translation>
+    </message>
+    <message>
+        <source>Reading current FTP password...</source>
+        <translation>Lettura della password FTP attuale...</translation>
+    </message>
+    <message>
+        <source>Current configuration read.</source>
+        <translation>Configurazione attuale letta.</translation>
+    </message>
+    <message>
+        <source>Sending FTP server IP...</source>
+        <translation>Invio dell&apos;IP del server FTP...</translation>
+    </message>
+    <message>
+        <source>Sending FTP username...</source>
+        <translation>Invio del nome utente FTP...</translation>
+    </message>
+    <message>
+        <source>Sending FTP password...</source>
+        <translation>Invio della password FTP...</translation>
+    </message>
+    <message>
+        <source>Disabling modem...</source>
+        <translation>Disattivazione del modem...</translation>
+    </message>
+    <message>
+        <source>Re-enabling modem. This step can require some minutes...</source>
+        <translation>Riattivazione del modem. Questo passaggio può richiedere alcuni minuti...</translation>
+    </message>
+    <message>
+        <source>Enabling FTP...</source>
+        <translation>Attivazione FTP...</translation>
+    </message>
+    <message>
+        <source>Establishing first connection between area monitor and FTP server. Please wait...</source>
+        <translation>Prima connessione tra il monitor d&apos;area e il server FTP in corso. Attendere...</translation>
+    </message>
+    <message>
+        <source>Closing the connection with the network...</source>
+        <translation>Chiusura della connessione con la rete...</translation>
+    </message>
+    <message>
+        <source>Connection issues detected. Trying to kill sync job...</source>
+        <translation>Rilevati problemi di connessione. Tentativo di interrompere la sincronizzazione...</translation>
+    </message>
+    <message>
+        <source>First connection established correctly.</source>
+        <translation>Prima connessione stabilita correttamente.</translation>
+    </message>
+    <message>
+        <source>Creating required files and folders on the FTP server...</source>
+        <translation>Creazione di file e cartelle necessari sul server FTP...</translation>
+    </message>
+    <message>
+        <source>Checking battery status...</source>
+        <translation>Verifica dello stato della batteria...</translation>
+    </message>
+    <message>
+        <source>Battery level ok.</source>
+        <translation>Livello batteria ok.</translation>
+    </message>
+    <message>
+        <source>Fatal error.</source>
+        <translation>Errore fatale.</translation>
+    </message>
+    <message>
+        <source>Error while trying to connect to FTP server. The host is reachable but the FTP server is not responding. Please report the issue to the FTP server admin.</source>
+        <translation>Errore durante la connessione al server FTP. L&apos;host è raggiungibile ma il server FTP non risponde. Segnalare il problema all&apos;amministratore del server FTP.</translation>
     </message>
 </context>
 <context>

@@ -32,13 +32,15 @@ public:
     // protocol's markers "*" and "#" and line breaks cannot be typed.
     static QValidator *deviceTextValidator(QObject *parent);
 
+    // Sets the completion flag and lets the wizard ask isComplete() again.
+    // Public: the FTP page marks the connection page incomplete when it sends
+    // the technician back there.
+    void setComplete(bool value);
+
 public slots:
     virtual void reset();
 
 protected:
-    // Sets the completion flag and lets the wizard ask isComplete() again.
-    void setComplete(bool value);
-
     bool complete = false;
 
 private:

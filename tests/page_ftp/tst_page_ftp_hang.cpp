@@ -1,0 +1,53 @@
+// A first connection that hangs: the sync job is killed by switching the
+// module off, as often as the device refuses that, and the wizard goes back
+// to the connection page the run came from.
+#include "ftp_page_rig.h"
+
+#include <QtTest>
+
+class TestPageFtpHang : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hang_kills_the_sync_job();
+};
+
+void TestPageFtpHang::hang_kills_the_sync_job()
+{
+    devsim::DeviceState s = FtpPageRig::readyDevice();
+    s.ftpHangSequence = 4;
+    FtpPageRig r(s, 6);
+    QVERIFY(r.enterPage());
+    OrvelWizard &w = r.rig.wizard();
+    r.rig.page(6)->setComplete(true);
+    r.rig.page(7)->setComplete(true);
+
+    r.fillServer();
+    r.press();
+    QVERIFY(QTest::qWaitFor([&] { return r.count("SCGNUSBVER") == 1; }, 40000));
+    // The switch-off is refused until the probe gives up on it, once.
+    r.dev.rejectNext(3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.currentId(), 6, 30000);
+    QVERIFY(!r.rig.page(6)->isComplete());
+    QVERIFY(!r.rig.page(7)->isComplete());
+
+    QCOMPARE(r.dev.ftpResult(), devsim::FtpResult::Hung);
+    QCOMPARE(r.dev.ftpCodes(), (QList<int>{2, 17, 18, 20, 26, 21, 27}));
+    const QStringList texts = {"Start sequence", "Running", "Successful mobile network service access",
+                               "Start sequence", "Start sequence", "Running", "FTP timeout"};
+    QCOMPARE(r.codeTexts, texts);
+    // Three refused sends, the probe's unexpected reply, the state entered
+    // again and one more switch-off that the device takes.
+    const QStringList after = r.bodies().mid(r.bodies().indexOf("SCGNUSBVER") + 1);
+    QCOMPARE(after, (QStringList{"$MDM0", "$MDM0", "$MDM0", "$MDM0"}));
+    QCOMPARE(r.rig.log().count("Entered state: connection_failed"), 2);
+    QCOMPARE(r.rig.log().count("Entered final state: modem_disabled"), 1);
+    QCOMPARE(r.status()->text(), QStringLiteral("Connection issues detected. Trying to kill sync job..."));
+    QVERIFY(r.statusPainted(Qt::red, QPalette::WindowText));
+    QCOMPARE(r.progress(), 75);
+    QVERIFY(!r.page()->isComplete());
+}
+
+QTEST_MAIN(TestPageFtpHang)
+#include "tst_page_ftp_hang.moc"
