@@ -522,6 +522,70 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
         <source>Area monitor selection</source>
         <translation>Selezione del monitor d&apos;area</translation>
     </message>
+    <message>
+        <source>Please select an area monitor in the list below. It may take some seconds to scan for available area monitors. If the device you&apos;re configuring is not shown, click &quot;Search&quot; to run the discovery process again. Make sure that the area monitor is powered and on.</source>
+        <translation>Selezionare un monitor d&apos;area nell&apos;elenco sottostante. La ricerca dei monitor d&apos;area disponibili può richiedere alcuni secondi. Se il dispositivo da configurare non compare, fare clic su &quot;Cerca&quot; per ripetere la ricerca. Assicurarsi che il monitor d&apos;area sia alimentato e acceso.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>No area monitor selected</source>
+        <translation>Nessun monitor d&apos;area selezionato</translation>
+    </message>
+    <message>
+        <source>Low battery level. Please power the device thru the USB port and retry.</source>
+        <translation>Livello della batteria basso. Alimentare il dispositivo tramite la porta USB e riprovare.</translation>
+    </message>
+    <message>
+        <source>Low battery level. Please power the device thru the power supply and retry.</source>
+        <translation>Livello della batteria basso. Alimentare il dispositivo tramite l&apos;alimentatore e riprovare.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>FW Version</source>
+        <translation>Versione FW</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modello</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Probe</source>
+        <translation>Sonda</translation>
+    </message>
+    <message>
+        <source>Selected probe: </source>
+        <translation>Monitor d&apos;area selezionato: </translation>
+    </message>
+    <message>
+        <source>No area monitor selected.</source>
+        <translation>Nessun monitor d&apos;area selezionato.</translation>
+    </message>
+    <message>
+        <source>Checking firmware version...</source>
+        <translation>Verifica della versione del firmware...</translation>
+    </message>
+    <message>
+        <source>Checking battery status...</source>
+        <translation>Verifica dello stato della batteria...</translation>
+    </message>
+    <message>
+        <source>Now you can proceed with the configuration.</source>
+        <translation>Ora è possibile procedere con la configurazione.</translation>
+    </message>
 </context>
 <context>
     <name>PageSecurityConf</name>

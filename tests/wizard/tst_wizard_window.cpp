@@ -124,8 +124,9 @@ void TestWizardWindow::page_change_logged()
     WizardRig rig;
     rig.showPage(2);
     rig.wizard().next();
-    QCOMPARE(rig.wizard().currentId(), 3);
-    QVERIFY2(rig.log().contains(QStringLiteral("PAGE  3\n")), qPrintable(rig.log()));
+    // Without a selected device the search page leads to the clock page.
+    QCOMPARE(rig.wizard().currentId(), 4);
+    QVERIFY2(rig.log().contains(QStringLiteral("PAGE  4\n")), qPrintable(rig.log()));
     QCOMPARE(rig.wizard().windowTitle(), QStringLiteral("OrvelKQInstaller"));
 }
 
