@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 WizardRig::WizardRig() : previousDir(QDir::currentPath())
@@ -62,10 +62,15 @@ QSharedPointer<Probe> WizardRig::select(devsim::SimDevice &dev)
     QSharedPointer<Probe> probe =
         QSharedPointer<Probe>::create(nullptr, port, s.letter, s.name, s.serial, s.model, s.firmware);
     page(2)->setProbe(probe);
-    QSignalSpy connected(probe.data(), &Probe::connection_established);
+    // Queued to this thread: a QSignalSpy would be written by the worker
+    // while the test thread waits on it.
+    bool connected = false;
+    QObject receiver;
+    QObject::connect(probe.data(), &Probe::connection_established, &receiver, [&connected] { connected = true; },
+                     Qt::QueuedConnection);
     probe->set_auto_unlock(false);
     probe->start();
-    if (!connected.wait(5000))
+    if (!QTest::qWaitFor([&connected] { return connected; }, 5000))
         return QSharedPointer<Probe>();
     return probe;
 }
