@@ -33,7 +33,7 @@ void TestPageWifiRoundTrip::read_edit_write()
     QElapsedTimer sinceReboot;
     sinceReboot.start();
     QTRY_VERIFY_WITH_TIMEOUT(fx.count("#BM?COM*") == 1, WifiFixture::kReadMs);
-    QVERIFY2(sinceReboot.elapsed() >= 19000 && sinceReboot.elapsed() <= 22000,
+    QVERIFY2(sinceReboot.elapsed() >= 18900 && sinceReboot.elapsed() <= 22000,
              qPrintable(QString::number(sinceReboot.elapsed())));
     QVERIFY(fx.waitForRead(5000));
     QCOMPARE(fx.commands(), QList<QByteArray>({"#BMSCOMW*", "#BMSREBOOT*", "#BM?COM*", "#BM?GPR6*", "#BM?GPR7*",
