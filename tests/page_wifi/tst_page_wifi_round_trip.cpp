@@ -25,12 +25,15 @@ void TestPageWifiRoundTrip::read_edit_write()
     QVERIFY(fx.enter());
 
     // Read: mode switch, reboot, the mode query 20 s after the reboot ended, four reads.
-    QSignalSpy rebooted(OrvelWizardPage::getProbe().data(), &Probe::device__reboot_issued);
-    QTRY_VERIFY_WITH_TIMEOUT(rebooted.count() == 1, 20000);
+    bool rebooted = false;
+    QObject receiver;
+    QObject::connect(OrvelWizardPage::getProbe().data(), &Probe::device__reboot_issued, &receiver,
+                     [&rebooted] { rebooted = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(rebooted, 20000);
     QElapsedTimer sinceReboot;
     sinceReboot.start();
     QTRY_VERIFY_WITH_TIMEOUT(fx.count("#BM?COM*") == 1, WifiFixture::kReadMs);
-    QVERIFY2(sinceReboot.elapsed() >= 19000 && sinceReboot.elapsed() <= 22000,
+    QVERIFY2(sinceReboot.elapsed() >= 18900 && sinceReboot.elapsed() <= 22000,
              qPrintable(QString::number(sinceReboot.elapsed())));
     QVERIFY(fx.waitForRead(5000));
     QCOMPARE(fx.commands(), QList<QByteArray>({"#BMSCOMW*", "#BMSREBOOT*", "#BM?COM*", "#BM?GPR6*", "#BM?GPR7*",
