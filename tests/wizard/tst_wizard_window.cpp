@@ -26,8 +26,9 @@ public:
     {
         qApp->installEventFilter(this);
         QObject::connect(&poll, &QTimer::timeout, [button]() {
+            // Only the box asked about: a page may show a box of its own meanwhile.
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible())
+            if (box && box->isVisible() && box->button(button))
                 box->button(button)->click();
         });
         poll.start(20);
@@ -159,7 +160,8 @@ void TestWizardWindow::close()
     if (asks) {
         BoxCounter no(QMessageBox::No);
         QVERIFY(!rig.wizard().close());
-        QCOMPARE(no.texts, QStringList{kConfirmation});
+        // A page may show a box of its own (the mobile page's reboot notice).
+        QCOMPARE(no.texts.count(kConfirmation), 1);
         QVERIFY(rig.wizard().isVisible());
         QCOMPARE(rig.wizard().currentId(), id);
         QVERIFY(probe->is_connected());
@@ -168,7 +170,7 @@ void TestWizardWindow::close()
 
     BoxCounter yes(QMessageBox::Yes);
     QVERIFY(rig.wizard().close());
-    QCOMPARE(yes.texts, asks ? QStringList{kConfirmation} : QStringList());
+    QCOMPARE(yes.texts.count(kConfirmation), asks ? 1 : 0);
     QVERIFY(!rig.wizard().isVisible());
     const bool device_page = id > 1;
     QCOMPARE(probe->isFinished(), device_page);

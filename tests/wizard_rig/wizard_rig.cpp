@@ -83,12 +83,11 @@ void WizardRig::answerNextBox(QMessageBox::StandardButton button, int ms)
     auto left = std::make_shared<int>(ms / 20);
     QObject::connect(poll, &QTimer::timeout, [this, poll, button, left]() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
+        // Only a box that offers the answer: a page may show another box meanwhile.
+        QAbstractButton *b = box && box->isVisible() ? box->button(button) : nullptr;
+        if (b) {
             lastBoxText = box->text();
-            if (QAbstractButton *b = box->button(button))
-                b->click();
-            else
-                box->done(button);
+            b->click();
             poll->deleteLater();
         } else if (--*left <= 0) {
             poll->deleteLater();
