@@ -77,6 +77,20 @@ p, li { white-space: pre-wrap; }
         <source>Choice of the connection mode</source>
         <translation>Scelta della modalità di connessione</translation>
     </message>
+    <message>
+        <source>This area monitor can connect itself to your FTP server in two ways.
+ Please select which type of connection you want to use:</source>
+        <translation>Questo monitor d&apos;area può collegarsi al vostro server FTP in due modi.
+ Selezionare il tipo di connessione da usare:</translation>
+    </message>
+    <message>
+        <source>Modem connection</source>
+        <translation>Connessione via modem</translation>
+    </message>
+    <message>
+        <source>Wi-Fi connection</source>
+        <translation>Connessione Wi-Fi</translation>
+    </message>
 </context>
 <context>
     <name>PageEnd</name>
