@@ -157,6 +157,22 @@ p, li { white-space: pre-wrap; }
         <source>Security settings</source>
         <translation>Impostazioni di sicurezza</translation>
     </message>
+    <message>
+        <source>It is advised to set a password to prevent unwanted remote accesses to the area monitor. This is an optional field. You can also choose to hide modem/wifi/ftp parameters from monitor interfaces logging.</source>
+        <translation>Si consiglia di impostare una password per impedire accessi remoti indesiderati al monitor d&apos;area. Questo campo è facoltativo. È anche possibile nascondere i parametri di modem/wifi/ftp dai registri delle interfacce del monitor.</translation>
+    </message>
+    <message>
+        <source>Device password</source>
+        <translation>Password del dispositivo</translation>
+    </message>
+    <message>
+        <source>Hide connection parameters</source>
+        <translation>Nascondi i parametri di connessione</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
 </context>
 <context>
     <name>PageSetDateTime</name>
