@@ -99,8 +99,10 @@ p, li { white-space: pre-wrap; }
         <translation>Pagina della procedura guidata</translation>
     </message>
     <message>
-        <source>Congratulations!</source>
-        <translation>Congratulazioni!</translation>
+        <source>The Area Monitor has been initialized successfully.
+By clicking &quot;Finish&quot;, the wizard will be closed and the area monitor could be either disconnected from this PC or be used by other programs.</source>
+        <translation>Il monitor d&apos;area è stato inizializzato correttamente.
+Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monitor d&apos;area potrà essere scollegato da questo PC oppure essere usato da altri programmi.</translation>
     </message>
 </context>
 <context>
