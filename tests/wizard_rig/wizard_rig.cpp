@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 WizardRig::WizardRig() : previousDir(QDir::currentPath())
@@ -62,10 +62,14 @@ QSharedPointer<Probe> WizardRig::select(devsim::SimDevice &dev)
     QSharedPointer<Probe> probe =
         QSharedPointer<Probe>::create(nullptr, port, s.letter, s.name, s.serial, s.model, s.firmware);
     page(2)->setProbe(probe);
-    QSignalSpy connected(probe.data(), &Probe::connection_established);
+    // Heard in this thread, queued: a QSignalSpy would record the signal in
+    // the worker thread, racing with the wait here.
+    QObject receiver;
+    bool connected = false;
+    QObject::connect(probe.data(), &Probe::connection_established, &receiver, [&connected]() { connected = true; });
     probe->set_auto_unlock(false);
     probe->start();
-    if (!connected.wait(5000))
+    if (!QTest::qWaitFor([&connected]() { return connected; }, 5000))
         return QSharedPointer<Probe>();
     return probe;
 }
