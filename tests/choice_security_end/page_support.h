@@ -23,6 +23,25 @@ inline QSharedPointer<Probe> selectNew(WizardRig &rig, const devsim::DeviceState
     return rig.select(dev);
 }
 
+// Notes a signal of the device in the GUI thread, as the pages hear it
+// (queued); a QSignalSpy would record it in the worker thread that emits it.
+class DeviceSignal : public QObject
+{
+public:
+    template <typename Signal>
+    DeviceSignal(Probe &probe, Signal signal)
+    {
+        connect(&probe, signal, this, [this]() { heard = true; });
+    }
+    bool wait(int ms)
+    {
+        return QTest::qWaitFor([this]() { return heard; }, ms);
+    }
+
+private:
+    bool heard = false;
+};
+
 // Waits until every signal the device emitted so far has reached the GUI
 // thread: one more round trip through the mailbox, whose result is queued
 // behind them. A page reaction that sends something therefore shows up in

@@ -108,7 +108,7 @@ void TestPageConnChoice::no_report_waits_for_click()
         rig.device().rejectNext(3);
     else
         rig.device().garbleNext(3, "#BM COM=X*\r\n");
-    QSignalSpy given_up(probe.data(), &Probe::unexpected_reply);
+    DeviceSignal given_up(*probe, &Probe::unexpected_reply);
     rig.showPage(kChoicePage);
     QVERIFY(given_up.wait(kWait));
     QVERIFY(settle(*probe));

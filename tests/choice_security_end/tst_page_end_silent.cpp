@@ -17,12 +17,11 @@ void TestPageEndSilent::device_that_never_acknowledges_leaves_finish_disabled()
     QVERIFY(probe);
     rig.device().silenceNext(1000);
     rig.wizard().savedAlarmMask = AlarmMask(0x3FFF);
-    QSignalSpy given_up(probe.data(), &Probe::no_reply);
+    DeviceSignal given_up(*probe, &Probe::no_reply);
     rig.showPage(10);
 
     // Five unanswered sends of two to three seconds each.
     QVERIFY(given_up.wait(30000));
-    QCoreApplication::processEvents();
     QVERIFY(!rig.wizard().button(QWizard::FinishButton)->isEnabled());
     QCOMPARE(rig.device().state().alarmMask, quint32(0));
     QVERIFY(!framesWith(rig.device(), {"SMSK"}).isEmpty());

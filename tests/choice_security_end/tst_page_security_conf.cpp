@@ -139,7 +139,7 @@ void TestPageSecurityConf::refused_password_stops_chain()
     QVERIFY(probe);
     rig.showPage(kSecurityPage);
     rig.device().rejectNext(3);
-    QSignalSpy given_up(probe.data(), &Probe::unexpected_reply);
+    DeviceSignal given_up(*probe, &Probe::unexpected_reply);
     pressSend(rig);
     QVERIFY(given_up.wait(kWait));
     QVERIFY(settle(*probe));
@@ -179,7 +179,7 @@ void TestPageSecurityConf::leaving_mid_chain_sends_nothing_more()
     QVERIFY(probe);
     rig.showPage(8);
     rig.wizard().next();
-    QSignalSpy acknowledged(probe.data(), &Probe::security__password_changed);
+    DeviceSignal acknowledged(*probe, &Probe::security__password_changed);
     pressSend(rig);
     rig.wizard().back();
     QVERIFY(acknowledged.wait(kWait));
