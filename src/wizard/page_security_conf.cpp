@@ -10,6 +10,9 @@ PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), u
     ui->setupUi(this);
     ui->field_pwd->setValidator(deviceTextValidator(ui->field_pwd));
     ui->field_pwd->setText(Settings::devicePassword());
+    // Enabled after the preset: a clear button present while the text is set
+    // starts a fade-in animation that outlives a wizard closed at once.
+    ui->field_pwd->setClearButtonEnabled(true);
     ui->field_pwd->installEventFilter(this);
 }
 

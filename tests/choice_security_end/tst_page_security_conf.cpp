@@ -85,6 +85,7 @@ void TestPageSecurityConf::send_sets_password_then_hiding()
 
     auto *field = widget<QLineEdit>(rig, "field_pwd");
     QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QVERIFY(field->isClearButtonEnabled());
     if (retype) {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
