@@ -77,6 +77,20 @@ p, li { white-space: pre-wrap; }
         <source>Choice of the connection mode</source>
         <translation>Scelta della modalità di connessione</translation>
     </message>
+    <message>
+        <source>This area monitor can connect itself to your FTP server in two ways.
+ Please select which type of connection you want to use:</source>
+        <translation>Questo monitor d&apos;area può collegarsi al vostro server FTP in due modi.
+ Selezionare il tipo di connessione da usare:</translation>
+    </message>
+    <message>
+        <source>Modem connection</source>
+        <translation>Connessione via modem</translation>
+    </message>
+    <message>
+        <source>Wi-Fi connection</source>
+        <translation>Connessione Wi-Fi</translation>
+    </message>
 </context>
 <context>
     <name>PageEnd</name>
@@ -85,8 +99,10 @@ p, li { white-space: pre-wrap; }
         <translation>Pagina della procedura guidata</translation>
     </message>
     <message>
-        <source>Congratulations!</source>
-        <translation>Congratulazioni!</translation>
+        <source>The Area Monitor has been initialized successfully.
+By clicking &quot;Finish&quot;, the wizard will be closed and the area monitor could be either disconnected from this PC or be used by other programs.</source>
+        <translation>Il monitor d&apos;area è stato inizializzato correttamente.
+Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monitor d&apos;area potrà essere scollegato da questo PC oppure essere usato da altri programmi.</translation>
     </message>
 </context>
 <context>
@@ -596,6 +612,22 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     <message>
         <source>Security settings</source>
         <translation>Impostazioni di sicurezza</translation>
+    </message>
+    <message>
+        <source>It is advised to set a password to prevent unwanted remote accesses to the area monitor. This is an optional field. You can also choose to hide modem/wifi/ftp parameters from monitor interfaces logging.</source>
+        <translation>Si consiglia di impostare una password per impedire accessi remoti indesiderati al monitor d&apos;area. Questo campo è facoltativo. È anche possibile nascondere i parametri di modem/wifi/ftp dai registri delle interfacce del monitor.</translation>
+    </message>
+    <message>
+        <source>Device password</source>
+        <translation>Password del dispositivo</translation>
+    </message>
+    <message>
+        <source>Hide connection parameters</source>
+        <translation>Nascondi i parametri di connessione</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,16 @@
 
 #include "ui_page_conn_choice.h"
 
+#include <QButtonGroup>
+#include <QWizard>
+
+namespace {
+
+const int kModem = 1;
+const int kWifi = 2;
+
+} // namespace
+
 PageConnChoice::PageConnChoice(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageConnChoice)
 {
     ui->setupUi(this);
@@ -12,7 +22,63 @@ PageConnChoice::~PageConnChoice()
     delete ui;
 }
 
+void PageConnChoice::initializePage()
+{
+    if (!buttons) {
+        buttons = new QButtonGroup(this);
+        buttons->addButton(ui->radio_mobile, kModem);
+        buttons->addButton(ui->radio_wifi, kWifi);
+        // buttonClicked(int) is deprecated from Qt 5.15 on and idClicked is
+        // missing before it; the button itself works with both.
+        connect(buttons, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+                [this](QAbstractButton *button) { make_choice(buttons->id(button)); });
+    }
+
+    const QSharedPointer<Probe> probe = getProbe();
+    if (!probe)
+        return;
+    // Entering the page again, or with another device, must not add a second
+    // reaction: each report clicks once.
+    connect(probe.data(), &Probe::device__got_connection_mode, this, &PageConnChoice::modeReported,
+            Qt::UniqueConnection);
+    probe->device__get_connection_mode();
+}
+
 bool PageConnChoice::isComplete() const
 {
     return complete;
+}
+
+int PageConnChoice::nextId() const
+{
+    return nextPageId;
+}
+
+void PageConnChoice::modeReported(Probe::ModemType type)
+{
+    QAbstractButton *button = type == Probe::ModemType::Mobile ? ui->radio_mobile : ui->radio_wifi;
+    button->click();
+    ui->groupBox->setEnabled(true);
+}
+
+void PageConnChoice::make_choice(int chosen)
+{
+    setComplete(false);
+    ui->groupBox->setEnabled(false);
+    choice = chosen == kModem ? kModem : kWifi;
+    // Counted from this page's own id, not the wizard's current one: a report
+    // that arrives after the technician went back must not point elsewhere.
+    int ownId = -1;
+    for (int id : wizard()->pageIds()) {
+        if (wizard()->page(id) == this)
+            ownId = id;
+    }
+    nextPageId = ownId + choice;
+    go_on();
+}
+
+void PageConnChoice::go_on()
+{
+    ui->groupBox->setEnabled(true);
+    setComplete(true);
 }

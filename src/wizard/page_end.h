@@ -7,6 +7,8 @@ namespace Ui {
 class PageEnd;
 }
 
+// The last page: writes back the alarm mask read when the device was
+// selected and enables Finish once the device has acknowledged it.
 class PageEnd : public OrvelWizardPage
 {
     Q_OBJECT
@@ -15,9 +17,12 @@ public:
     explicit PageEnd(QWidget *parent = nullptr);
     ~PageEnd() override;
 
+    void initializePage() override;
     bool isComplete() const override;
 
 private:
+    void maskRestored();
+
     Ui::PageEnd *ui;
 };
 

@@ -1,10 +1,19 @@
 #include "wizard/page_security_conf.h"
 
+#include "settings.h"
 #include "ui_page_security_conf.h"
+
+#include <QKeyEvent>
 
 PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageSecurityConf)
 {
     ui->setupUi(this);
+    ui->field_pwd->setValidator(deviceTextValidator(ui->field_pwd));
+    ui->field_pwd->setText(Settings::devicePassword());
+    // Enabled after the preset: a clear button present while the text is set
+    // starts a fade-in animation that outlives a wizard closed at once.
+    ui->field_pwd->setClearButtonEnabled(true);
+    ui->field_pwd->installEventFilter(this);
 }
 
 PageSecurityConf::~PageSecurityConf()
@@ -12,7 +21,68 @@ PageSecurityConf::~PageSecurityConf()
     delete ui;
 }
 
+void PageSecurityConf::initializePage()
+{
+    // Unique connections: however often the page is entered, and with
+    // whichever device, one press and each acknowledgement run one step.
+    connect(ui->button_protect, &QPushButton::clicked, this, &PageSecurityConf::security_step_1,
+            Qt::UniqueConnection);
+    const QSharedPointer<Probe> probe = getProbe();
+    if (!probe)
+        return;
+    connect(probe.data(), &Probe::security__password_changed, this, &PageSecurityConf::security_step_2,
+            Qt::UniqueConnection);
+    connect(probe.data(), &Probe::security__gpr_hidden_set, this, &PageSecurityConf::security_step_3,
+            Qt::UniqueConnection);
+}
+
+void PageSecurityConf::cleanupPage()
+{
+    chainRunning = false;
+    OrvelWizardPage::cleanupPage();
+}
+
 bool PageSecurityConf::isComplete() const
 {
     return complete;
+}
+
+void PageSecurityConf::security_step_1()
+{
+    setComplete(false);
+    const QSharedPointer<Probe> probe = getProbe();
+    if (!probe)
+        return;
+    chainRunning = true;
+    probe->security__change_pwd(ui->field_pwd->text());
+}
+
+void PageSecurityConf::security_step_2()
+{
+    const QSharedPointer<Probe> probe = getProbe();
+    if (!chainRunning || !probe)
+        return;
+    probe->security__hide_gpr(ui->check_hide_params->isChecked());
+}
+
+void PageSecurityConf::security_step_3()
+{
+    if (!chainRunning)
+        return;
+    chainRunning = false;
+    setComplete(true);
+}
+
+bool PageSecurityConf::eventFilter(QObject *watched, QEvent *event)
+{
+    // Return in the password field only moves on to the check box: it
+    // neither sends nor reaches the wizard's default button.
+    if (watched == ui->field_pwd && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui->check_hide_params->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return OrvelWizardPage::eventFilter(watched, event);
 }

@@ -7,6 +7,9 @@ namespace Ui {
 class PageSecurityConf;
 }
 
+// The device password and the hiding of the device's connection parameters:
+// "Send" writes the password, then the hiding; the page is complete once the
+// device has acknowledged both.
 class PageSecurityConf : public OrvelWizardPage
 {
     Q_OBJECT
@@ -15,10 +18,23 @@ public:
     explicit PageSecurityConf(QWidget *parent = nullptr);
     ~PageSecurityConf() override;
 
+    void initializePage() override;
+    void cleanupPage() override;
     bool isComplete() const override;
+
+public slots:
+    void security_step_1();
+    void security_step_2();
+    void security_step_3();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Ui::PageSecurityConf *ui;
+    // A chain left by going back ends there: its acknowledgement must not
+    // send the hiding from a page the technician has left.
+    bool chainRunning = false;
 };
 
 #endif // PAGE_SECURITY_CONF_H
