@@ -131,9 +131,10 @@ void PageSetDateTime::initializePage()
     connect(&clockTimer, &QTimer::timeout, this, &PageSetDateTime::clock_tick, Qt::UniqueConnection);
     clockTimer.start(kTickMs);
 
+    // The range first: the range of an earlier visit would hold the new value back.
     const QDateTime now = QDateTime::currentDateTime();
-    ui->field_date_time->setDateTime(now);
     ui->field_date_time->setDateTimeRange(now.addSecs(-kSecondsPerDay), now.addSecs(kSecondsPerDay));
+    ui->field_date_time->setDateTime(now);
 }
 
 void PageSetDateTime::cleanupPage()
