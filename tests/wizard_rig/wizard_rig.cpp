@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QSignalSpy>
+#include <QEventLoop>
 #include <QTimer>
 
 WizardRig::WizardRig() : previousDir(QDir::currentPath())
@@ -62,12 +62,19 @@ QSharedPointer<Probe> WizardRig::select(devsim::SimDevice &dev)
     QSharedPointer<Probe> probe =
         QSharedPointer<Probe>::create(nullptr, port, s.letter, s.name, s.serial, s.model, s.firmware);
     page(2)->setProbe(probe);
-    QSignalSpy connected(probe.data(), &Probe::connection_established);
+    // Heard queued in this thread, as a page hears it: a signal spy records
+    // in the worker's thread, racing with its own wait here.
+    QEventLoop loop;
+    bool connected = false;
+    QObject::connect(probe.data(), &Probe::connection_established, &loop, [&]() {
+        connected = true;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     probe->set_auto_unlock(false);
     probe->start();
-    if (!connected.wait(5000))
-        return QSharedPointer<Probe>();
-    return probe;
+    loop.exec();
+    return connected ? probe : QSharedPointer<Probe>();
 }
 
 void WizardRig::showPage(int id)
