@@ -2,15 +2,21 @@
 
 #include "bundle.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
+// Every thread logs through the handler; only the GUI thread touches the
+// step log, which lives and dies there.
 StepLog *activeStepLog = nullptr;
+std::atomic<QtMessageHandler> chained{nullptr};
 
 // Stands for the search page once it has selected a device that needs an
 // update: it leads to the firmware page.
@@ -25,29 +31,27 @@ public:
 StepLog::StepLog(QLabel *status, QAbstractButton *back) : status(status), back(back)
 {
     activeStepLog = this;
-    previous = qInstallMessageHandler(handle);
+    chained = qInstallMessageHandler(handle);
 }
 
 StepLog::~StepLog()
 {
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(chained);
     activeStepLog = nullptr;
 }
 
 void StepLog::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     static const QRegularExpression left(QStringLiteral("^\"Exited state: (\\w+)\"$"));
-    StepLog *log = activeStepLog;
-    // States live in the GUI thread; the device's worker logs too.
-    if (log && QThread::currentThread() == log->status->thread()) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread() && activeStepLog) {
         const QRegularExpressionMatch m = left.match(message);
         if (m.hasMatch()) {
-            log->texts << m.captured(1) + QStringLiteral(": ") + log->status->text();
-            log->backEnabled << log->back->isEnabled();
+            activeStepLog->texts << m.captured(1) + QStringLiteral(": ") + activeStepLog->status->text();
+            activeStepLog->backEnabled << activeStepLog->back->isEnabled();
         }
     }
-    if (log && log->previous)
-        log->previous(type, context, message);
+    if (const QtMessageHandler next = chained)
+        next(type, context, message);
 }
 
 FwPageRig::FwPageRig(const devsim::DeviceState &state) : dev(rig.addDevice(state))

@@ -46,7 +46,6 @@ private:
 
     QLabel *const status;
     QAbstractButton *const back;
-    QtMessageHandler previous;
 };
 
 // The firmware page as the technician reaches it: a device selected on the
