@@ -4,13 +4,17 @@
 #include "log_handler.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace bench {
@@ -35,6 +39,43 @@ bool start_probe(Probe &probe)
     probe.start();
     loop.exec();
     return probe.is_connected();
+}
+
+bool start_device_process(QProcess &device, const QString &program, const QString &link)
+{
+    device.setProgram(program);
+    device.setArguments({QStringLiteral("--link"), link});
+    device.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    device.start();
+    for (int waited = 0; waited < 5000 && !QFileInfo::exists(link); waited += 20)
+        QThread::msleep(20);
+    return QFileInfo::exists(link);
+}
+
+double process_cpu_ms()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void run_events(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QVector<double> cpu_per_window(int windows, int window_ms)
+{
+    QVector<double> cpu;
+    for (int i = 0; i < windows; ++i) {
+        const double before = process_cpu_ms();
+        run_events(window_ms);
+        cpu << process_cpu_ms() - before;
+    }
+    return cpu;
 }
 
 Output::Output()

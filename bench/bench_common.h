@@ -12,6 +12,7 @@
 #include <cstdio>
 
 class Probe;
+class QProcess;
 
 namespace bench {
 
@@ -24,6 +25,18 @@ bool start_probe(Probe &probe);
 
 // Milliseconds on the monotonic clock that the transport's idle limit uses.
 double now_ms();
+
+// Runs a simulated device as a process of its own (so that only the
+// program's side is counted), linked at `link`; true once the link exists.
+bool start_device_process(QProcess &device, const QString &program, const QString &link);
+
+// CPU time of this process (user and system) in milliseconds.
+double process_cpu_ms();
+// Runs the event loop for `ms`.
+void run_events(int ms);
+// The process's CPU time in each of `windows` windows of `window_ms`, with
+// the event loop running.
+QVector<double> cpu_per_window(int windows, int window_ms);
 
 // The program logs every exchange; a benchmark pays for that as the program
 // does, through the real message handler into a log file. The handler's copy

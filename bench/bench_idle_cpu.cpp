@@ -11,34 +11,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QThread>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int kWindows = 5;
 constexpr int kWindowMs = 1000;
-
-double process_cpu_ms()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-void run_events(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A thread of this process by the name the kernel knows it by (QThread names
 // its threads after the thread object's class).
@@ -73,17 +52,6 @@ ThreadUse thread_use(const QString &dir)
     return use;
 }
 
-QVector<double> cpu_per_window()
-{
-    QVector<double> windows;
-    for (int i = 0; i < kWindows; ++i) {
-        const double before = process_cpu_ms();
-        run_events(kWindowMs);
-        windows << process_cpu_ms() - before;
-    }
-    return windows;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,18 +62,12 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     const QString link = folder.filePath(QStringLiteral("ttyAM0"));
     QProcess device;
-    device.setProgram(QStringLiteral(ORVEL_DEVSIM_PATH));
-    device.setArguments({QStringLiteral("--link"), link});
-    device.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    device.start();
-    for (int waited = 0; waited < 5000 && !QFileInfo::exists(link); waited += 20)
-        QThread::msleep(20);
-    if (!QFileInfo::exists(link)) {
+    if (!bench::start_device_process(device, QStringLiteral(ORVEL_DEVSIM_PATH), link)) {
         out.note(QStringLiteral("idle CPU: devsim did not start"));
         return 1;
     }
 
-    const QVector<double> baseline = cpu_per_window();
+    const QVector<double> baseline = bench::cpu_per_window(kWindows, kWindowMs);
 
     Probe probe(nullptr, QSharedPointer<BaseInterface>(new SerialInterface(link)), 'B', QStringLiteral("AM-1"),
                 QStringLiteral("1417000042"), QStringLiteral("QTR-4417"), QStringLiteral("2.04"));
@@ -117,7 +79,7 @@ int main(int argc, char **argv)
     }
 
     const ThreadUse worker_before = thread_use(worker);
-    const QVector<double> started = cpu_per_window();
+    const QVector<double> started = bench::cpu_per_window(kWindows, kWindowMs);
     const ThreadUse worker_after = thread_use(worker);
     probe.stop();
     device.terminate();

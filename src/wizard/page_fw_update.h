@@ -3,10 +3,18 @@
 
 #include "wizard/orvel_wizard_page.h"
 
+#include <QColor>
+#include <QList>
+#include <QMetaObject>
+#include <QStateMachine>
+
 namespace Ui {
 class PageFWUpdate;
 }
 
+// Page 3: updates the selected device's firmware from the bundle that comes
+// with the program. "Upgrade now" starts a machine whose steps follow the
+// device's firmware notifications: validation, upload, flashing, return.
 class PageFWUpdate : public OrvelWizardPage
 {
     Q_OBJECT
@@ -15,10 +23,33 @@ public:
     explicit PageFWUpdate(QWidget *parent = nullptr);
     ~PageFWUpdate() override;
 
+    void initializePage() override;
     bool isComplete() const override;
+    int nextId() const override;
+
+public slots:
+    void start_upgrade();
 
 private:
+    // The states, their entry actions and transitions; built once.
+    void buildSteps();
+    // The device selected now drives the machine and the bar; the device
+    // of an earlier visit no longer does.
+    void linkDevice(const QSharedPointer<Probe> &probe);
+    // The entry action of step `index` of the step table.
+    void enterStep(int index);
+    void setProgress(float fraction, int factor, int base);
+    void showStatus(const QString &text, const QColor &colour);
+    void setBackEnabled(bool enabled);
+    // The end of a run that the device cannot start: controls back, failure shown.
+    void refuseRun();
+
     Ui::PageFWUpdate *ui;
+    QStateMachine machine;
+    QList<QAbstractState *> states;
+    // One per transition: passes the device's notification on in this thread.
+    QList<QObject *> relays;
+    QList<QMetaObject::Connection> deviceReactions;
 };
 
 #endif // PAGE_FW_UPDATE_H

@@ -3,10 +3,19 @@
 
 #include "wizard/orvel_wizard_page.h"
 
+#include <QDateTime>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
 namespace Ui {
 class PageSetDateTime;
 }
 
+// Page 4: reads the device's clock and automatic-time setting, shows the
+// device's clock running, and writes a new date and time (the PC's or typed
+// in) with the automatic update on a GPS fix and its time zone.
 class PageSetDateTime : public OrvelWizardPage
 {
     Q_OBJECT
@@ -15,10 +24,43 @@ public:
     explicit PageSetDateTime(QWidget *parent = nullptr);
     ~PageSetDateTime() override;
 
+    void initializePage() override;
+    void cleanupPage() override;
     bool isComplete() const override;
+    int nextId() const override;
+
+public slots:
+    // The read chain.
+    void datetime_read_step_1();
+    void datetime_read_step_2(QDateTime dt);
+    void datetime_read_step_3(bool auto_enabled, float offset);
+    // The write chain, started by "Apply".
+    void datetime_step_1();
+    void datetime_step_2();
+    void datetime_step_3();
+    void datetime_step_4();
+
+    void clock_tick();
+    void update_clock(QDateTime dt);
+    void fill_timezones(bool dst, float probe_offset);
+    void fill_timezones(bool dst);
 
 private:
+    // The zones offered: those of the platform's time-zone database in the
+    // nine geographic areas whose present offset is a whole number of hours
+    // that the device can keep.
+    static QVector<QPair<QString, float>> buildTimeZoneList();
+    // The device's notification comes from the device selected now; a late
+    // one from a device dropped since changes nothing.
+    bool fromSharedDevice() const;
+    // The checked button of group_datetime is the PC's clock.
+    bool systemClockChosen() const;
+
     Ui::PageSetDateTime *ui;
+    QVector<QPair<QString, float>> timeZones;
+    QTimer clockTimer;
+    QDateTime probeClock;
+    float probeOffset = 0;
 };
 
 #endif // PAGE_SET_DATE_TIME_H
