@@ -166,6 +166,15 @@ qint64 SerialInterface::send(const QByteArray &bytes)
     return taken;
 }
 
+const QRegularExpression &SerialInterface::compiled(QRegularExpression &slot, const QString &text)
+{
+    if (slot.pattern() != text) {
+        slot.setPattern(text);
+        slot.optimize();
+    }
+    return slot;
+}
+
 QString SerialInterface::talk(const QString &command, const QString &prefix, const QString &suffix,
                               QString &matched, const QString &alternative)
 {
@@ -180,8 +189,8 @@ QString SerialInterface::talk(const QString &command, const QString &prefix, con
     // prefix and the last suffix. One character class rather than a repeated
     // group: the engine then needs no memory per character, and a long reply
     // still matches.
-    const QRegularExpression primary(prefix + QStringLiteral("([\\s\\S]*)") + suffix);
-    const QRegularExpression other(alternative);
+    const QRegularExpression &primary = compiled(primary_pattern, prefix + QStringLiteral("([\\s\\S]*)") + suffix);
+    const QRegularExpression &other = compiled(alternative_pattern, alternative);
 
     // One decoder for the whole exchange, so that a character split between
     // two chunks is still decoded whole.

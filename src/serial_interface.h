@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QString>
 
@@ -80,8 +81,14 @@ private:
     // Takes the waiting bytes, cut at the first NUL of this chunk.
     QByteArray take_chunk();
     qint64 send(const QByteArray &bytes);
+    // The compiled pattern of `text`, kept while the same text comes again:
+    // most commands of a run share their reply patterns.
+    static const QRegularExpression &compiled(QRegularExpression &slot, const QString &text);
 
     QSerialPort port;
+    // Patterns of the last talk, used by the owning thread only.
+    QRegularExpression primary_pattern;
+    QRegularExpression alternative_pattern;
     std::atomic<bool> abort_requested{false};
     std::atomic<bool> busy{false};
     // Mirror of the port's open state, so that other threads may ask for it.

@@ -183,11 +183,15 @@ Probe::TalkCommand Probe::make_talk(const QString &body, TalkCallback callback) 
     return command;
 }
 
+bool Probe::is_safe_value(const QString &value)
+{
+    return std::none_of(value.begin(), value.end(), [](QChar c) {
+        return c == QLatin1Char('*') || c == QLatin1Char('#') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    });
+}
+
 void Probe::post_talk(const QString &body, TalkCallback callback, const QStringList &values, int sends)
 {
-    const auto ends_a_command = [](QChar c) {
-        return c == QLatin1Char('*') || c == QLatin1Char('#') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    };
     QString filled;
     for (int i = 0; i < body.size(); ++i) {
         const int place = i + 1 < body.size() && body.at(i) == QLatin1Char('%') ? body.at(i + 1).digitValue() : -1;
@@ -196,7 +200,7 @@ void Probe::post_talk(const QString &body, TalkCallback callback, const QStringL
             continue;
         }
         const QString value = values.value(place - 1);
-        if (std::any_of(value.begin(), value.end(), ends_a_command)) {
+        if (!is_safe_value(value)) {
             // The body's own text only: the value may be a password.
             qWarning().noquote() << "WARNING: value" << place << "of" << frame_command(body)
                                  << "holds \"*\", \"#\" or a line break; command not sent";

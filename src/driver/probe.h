@@ -108,6 +108,11 @@ public:
 
     // The header ("#", address letter, "M") followed by `body`.
     QString frame_command(const QString &body) const;
+    // Whether a value may go into a command: false when it holds "*", "#",
+    // a carriage return or a line feed, which would end the command and
+    // start another on the wire. The command slots refuse such values; the
+    // pages' fields refuse the same characters as they are typed.
+    static bool is_safe_value(const QString &value);
 
     // Post a command; true when posted, false when dropped (port closed).
     // Blocks while the worker is busy with the previous command.

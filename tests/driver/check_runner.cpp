@@ -80,11 +80,14 @@ const QVector<CheckRunner::Check> &CheckRunner::checks()
     return all;
 }
 
-bool CheckRunner::run(const Check &check, const QByteArray &heard)
+void CheckRunner::hear(const QByteArray &heard)
 {
-    // As the worker leaves them: the decoded text, its UTF-8 without line feeds.
     reply = QString::fromUtf8(heard);
     raw = reply.toStdString();
     raw.erase(std::remove(raw.begin(), raw.end(), '\n'), raw.end());
+}
+
+bool CheckRunner::run(const Check &check)
+{
     return (this->*check.callback)();
 }

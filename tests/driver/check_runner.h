@@ -21,8 +21,11 @@ public:
     CheckRunner();
 
     static const QVector<Check> &checks();
-    // The check's verdict on `heard`, the bytes the transport returned.
-    bool run(const Check &check, const QByteArray &heard);
+    // Stores `heard`, the bytes the transport returned, as the worker does
+    // before a check: the decoded reply, its UTF-8 without line feeds.
+    void hear(const QByteArray &heard);
+    // The check's verdict on the reply heard last.
+    bool run(const Check &check);
 };
 
 #endif // TESTS_DRIVER_CHECK_RUNNER_H

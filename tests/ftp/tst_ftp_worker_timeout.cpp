@@ -12,11 +12,19 @@ public:
     {
         process.start(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(ORVEL_TESTS_COMMON_DIR "/stalling_ftp_server.py"), stage});
-        if (!process.waitForStarted(10000) || !process.waitForReadyRead(10000))
+        if (!process.waitForStarted(10000))
             return;
-        const QByteArray line = process.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            number = line.mid(5).toInt();
+        // A loaded machine may take a while to start Python.
+        while (number == 0 && process.state() == QProcess::Running) {
+            if (!process.canReadLine()) {
+                if (!process.waitForReadyRead(30000))
+                    break;
+                continue;
+            }
+            const QByteArray line = process.readLine().trimmed();
+            if (line.startsWith("PORT "))
+                number = line.mid(5).toInt();
+        }
     }
     ~StallingServer()
     {
@@ -31,6 +39,17 @@ private:
     QProcess process;
     int number = 0;
 };
+
+// One run against `address`: a failed upload, after `from_ms` to `to_ms`.
+void expect_given_up(const QByteArray &address, qint64 from_ms, qint64 to_ms)
+{
+    FtpWorkerRun run;
+    const QStringList events = run.run(address, "tech", "s3cret!pw", "AM-0001234", "QTR-4417", "1704170400");
+    QCOMPARE(events, QStringList({QStringLiteral("generic_error"), QStringLiteral("ftp_worker_quit")}));
+    QVERIFY(run.finished);
+    const qint64 ms = run.arrivalMs.at(0);
+    QVERIFY2(ms >= from_ms && ms < to_ms, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+}
 
 class TestFtpWorkerTimeout : public QObject
 {
@@ -51,12 +70,7 @@ void TestFtpWorkerTimeout::givesUpSilentServer()
     LocalPort silent(LocalPort::Silent);
     QVERIFY(silent.port() != 0);
 
-    FtpWorkerRun run;
-    const QStringList events = run.run(silent.address(), "tech", "s3cret!pw", "AM-0001234", "QTR-4417", "1704170400");
-    QCOMPARE(events, QStringList({QStringLiteral("generic_error"), QStringLiteral("ftp_worker_quit")}));
-    QVERIFY(run.finished);
-    const qint64 ms = run.arrivalMs.at(0);
-    QVERIFY2(ms >= 5500 && ms < 9000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+    expect_given_up(silent.address(), 5500, 9000);
 }
 
 void TestFtpWorkerTimeout::givesUpStalledServer_data()
@@ -79,12 +93,7 @@ void TestFtpWorkerTimeout::givesUpStalledServer()
     StallingServer server(stage);
     QVERIFY(server.isRunning());
 
-    FtpWorkerRun run;
-    const QStringList events = run.run(server.address(), "tech", "s3cret!pw", "AM-0001234", "QTR-4417", "1704170400");
-    QCOMPARE(events, QStringList({QStringLiteral("generic_error"), QStringLiteral("ftp_worker_quit")}));
-    QVERIFY(run.finished);
-    const qint64 ms = run.arrivalMs.at(0);
-    QVERIFY2(ms >= 14000 && ms < 25000, qPrintable(QStringLiteral("gave up after %1 ms").arg(ms)));
+    expect_given_up(server.address(), 14000, 25000);
 }
 
 QTEST_GUILESS_MAIN(TestFtpWorkerTimeout)
