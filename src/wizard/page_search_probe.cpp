@@ -138,6 +138,9 @@ PageSearchProbe::PageSearchProbe(QWidget *parent) : OrvelWizardPage(parent), ui(
     ui->setupUi(this);
     connect(ui->button_search, &QAbstractButton::clicked, this, &PageSearchProbe::startProbeSearch);
     connect(&searcher, &QThread::finished, this, &PageSearchProbe::endProbeSearch);
+    // Last on finished(), so every step of the scan comes before it.
+    connect(&searcher, &QThread::finished, this, [this]() { scansEnded.fetch_add(1, std::memory_order_release); },
+            Qt::DirectConnection);
     connect(&searcher, &ProbeSearcher::found_device_with_probe, this,
             [this](QSharedPointer<Probe> p) { addFoundRow(p, true); });
     connect(&searcher, &ProbeSearcher::found_device_but_no_probe, this,
@@ -148,6 +151,10 @@ PageSearchProbe::~PageSearchProbe()
 {
     // The window may be closed while the ports are scanned.
     searcher.wait();
+    // QThread::wait() orders nothing that ThreadSanitizer can see; the
+    // scan's end, released in its thread, does. The rows still queued are
+    // dropped with the searcher.
+    (void)scansEnded.load(std::memory_order_acquire);
     delete ui;
 }
 

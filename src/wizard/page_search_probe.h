@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QVector>
 
+#include <atomic>
+
 namespace Ui {
 class PageSearchProbe;
 }
@@ -93,6 +95,7 @@ private:
     bool fwUpdateNeeded = false;
 
     bool scanning = false;
+    std::atomic<int> scansEnded{0};
     // A search asked for while a scan still runs starts when that scan ends.
     bool searchAgain = false;
     bool reactionsMade = false;
