@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 WizardRig::WizardRig() : previousDir(QDir::currentPath())
@@ -62,10 +62,10 @@ QSharedPointer<Probe> WizardRig::select(devsim::SimDevice &dev)
     QSharedPointer<Probe> probe =
         QSharedPointer<Probe>::create(nullptr, port, s.letter, s.name, s.serial, s.model, s.firmware);
     page(2)->setProbe(probe);
-    QSignalSpy connected(probe.data(), &Probe::connection_established);
     probe->set_auto_unlock(false);
     probe->start();
-    if (!connected.wait(5000))
+    // Polled rather than spied: a spy would be called in the worker thread.
+    if (!QTest::qWaitFor([&probe] { return probe->is_connected(); }, 5000))
         return QSharedPointer<Probe>();
     return probe;
 }
