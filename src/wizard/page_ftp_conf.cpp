@@ -58,6 +58,9 @@ PageFtpConf::PageFtpConf(QWidget *parent)
     machine_read = new QStateMachine(this);
     machine_init = new QStateMachine(this);
     worker->moveToThread(&worker_thread);
+    connect(
+        &worker_thread, &QThread::finished, this, [this] { std::lock_guard<std::mutex> ended(worker_handover); },
+        Qt::DirectConnection);
 }
 
 PageFtpConf::~PageFtpConf()
@@ -67,6 +70,9 @@ PageFtpConf::~PageFtpConf()
     // An upload under way finishes first: the worker is used until then.
     worker_thread.quit();
     worker_thread.wait();
+    {
+        std::lock_guard<std::mutex> ended(worker_handover);
+    }
     delete worker;
     delete ui;
 }
@@ -251,9 +257,13 @@ void PageFtpConf::prepare_ftp_server()
     setComplete(false);
     ui->label_progress->setText(tr("Creating required files and folders on the FTP server..."));
     const QSharedPointer<Probe> probe = getProbe();
-    worker->set_parameters(ui->field_ip->text().toUtf8(), ui->field_username->text().toUtf8(),
-                           ui->field_password->text().toUtf8(), probe->name().toUtf8(), probe->model().toUtf8(),
-                           probe->serial().toUtf8());
+    {
+        // Not held over start(): a thread still ending takes it on its way out.
+        std::lock_guard<std::mutex> ended(worker_handover);
+        worker->set_parameters(ui->field_ip->text().toUtf8(), ui->field_username->text().toUtf8(),
+                               ui->field_password->text().toUtf8(), probe->name().toUtf8(),
+                               probe->model().toUtf8(), probe->serial().toUtf8());
+    }
     worker_thread.start();
     ui->progress_ftp->setValue(5);
 }

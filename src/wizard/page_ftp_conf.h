@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 
 class FtpWorker;
 class QState;
@@ -85,6 +86,10 @@ private:
     Ui::PageFtpConf *ui;
     QThread worker_thread;
     FtpWorker *worker;
+    // Taken by worker_thread as it ends and by this thread before it touches
+    // the worker again: Qt orders the two with locks ThreadSanitizer cannot
+    // see, this one it can.
+    std::mutex worker_handover;
     QStateMachine *machine_read = nullptr;
     QStateMachine *machine_init = nullptr;
     QString modem_name;

@@ -3,7 +3,6 @@
 #include "ftp_page_rig.h"
 
 #include <QSettings>
-#include <QSignalSpy>
 #include <QValidator>
 #include <QtTest>
 
@@ -165,10 +164,13 @@ void TestPageFtpForm::allow_skip_keeps_next_enabled()
 void TestPageFtpForm::read_without_answer_waits()
 {
     FtpPageRig r;
-    QSignalSpy noReply(r.probe.data(), &Probe::no_reply);
+    // Counted in this thread: the probe emits from its worker.
+    int noReplies = 0;
+    QObject counter;
+    QObject::connect(r.probe.data(), &Probe::no_reply, &counter, [&noReplies] { ++noReplies; });
     r.dev.silenceNext(5);
     QVERIFY(r.goToPage());
-    QVERIFY(noReply.wait(25000));
+    QTRY_COMPARE_WITH_TIMEOUT(noReplies, 1, 25000);
     QTest::qWait(500);
     QCOMPARE(r.bodies().size(), 5);
     QCOMPARE(r.count("?GPR5"), 5);
