@@ -35,6 +35,26 @@ const char *const kPieces[] = {
     "CPIN: SIM P", "ATT=*** OF", "x", "\xff", "\xe2\x82\xac",
 };
 
+// A piece as the table can show it: control and non-ASCII bytes escaped.
+QString visible(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (byte == '\r')
+            text += QStringLiteral("\\r");
+        else if (byte == '\n')
+            text += QStringLiteral("\\n");
+        else if (byte == '|')
+            text += QStringLiteral("\\|");
+        else if (code < 0x20 || code >= 0x7f)
+            text += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else
+            text += QLatin1Char(byte);
+    }
+    return text;
+}
+
 QByteArray filled(const QByteArray &piece, const QByteArray &tail)
 {
     QByteArray bytes;
@@ -57,8 +77,7 @@ QVector<Reply> corpus()
     const QByteArray tails[] = {QByteArray(), QByteArray("*"), QByteArray("\r*"), QByteArray("1*<>")};
     for (const char *piece : kPieces) {
         for (const QByteArray &tail : tails)
-            replies.append({QStringLiteral("\"%1\" repeated, then \"%2\"").arg(QString::fromUtf8(piece).toHtmlEscaped(),
-                                                                              QString::fromLatin1(tail)),
+            replies.append({QStringLiteral("\"%1\" repeated, then \"%2\"").arg(visible(piece), visible(tail)),
                             filled(piece, tail)});
     }
     // Two pieces in turn: a piece that starts a pattern followed by one that
@@ -66,8 +85,7 @@ QVector<Reply> corpus()
     for (const char *first : kPieces) {
         for (const char *second : {"*", "\r", "=", "1", "Auth=", "D"}) {
             const QByteArray pair = QByteArray(first) + second;
-            replies.append({QStringLiteral("\"%1\" repeated").arg(QString::fromUtf8(pair).toHtmlEscaped()),
-                            filled(pair, QByteArray())});
+            replies.append({QStringLiteral("\"%1\" repeated").arg(visible(pair)), filled(pair, QByteArray())});
         }
     }
     QRandomGenerator random(19);

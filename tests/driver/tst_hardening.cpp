@@ -37,6 +37,11 @@ void TestHardening::hostile_reply_data()
     QTest::newRow("register value of 10 KB of A")
         << ssid << hostile::register_of_a() << 1
         << QStringList{QStringLiteral("wifi__got_ssid(\"%1\")").arg(QString(10 * 1024, QLatin1Char('A')))};
+    // The two above overflowed the stack under AddressSanitizer, as they
+    // would a 1 MB thread stack; a plain build here needed a longer reply.
+    QTest::newRow("register value of 64 KB")
+        << ssid << "#BM GPR6=" + QByteArray(64 * 1024, 'A') + "*\r\n" << 1
+        << QStringList{QStringLiteral("wifi__got_ssid(\"%1\")").arg(QString(64 * 1024, QLatin1Char('A')))};
     QTest::newRow("Wi-Fi status answer of 100 KB")
         << Call([](Probe &p) { p.wifi__check_connection_status(); }) << hostile::wifi_status_100k() << 1
         << QStringList{"wifi__connected()"};

@@ -24,6 +24,9 @@ WizardRig::~WizardRig()
     // abort reaction (and the reference it holds) included.
     const QSharedPointer<Probe> probe = OrvelWizardPage::getProbe();
     wizard_.reset();
+    // A widget's animation (a line edit's clear button fades in and out)
+    // stops and frees itself on the event loop once its widget is gone.
+    QTest::qWait(50);
     if (probe) {
         probe->stop();
         probe->disconnect();
