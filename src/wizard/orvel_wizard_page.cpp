@@ -58,3 +58,12 @@ void OrvelWizardPage::setComplete(bool value)
     complete = value;
     emit completeChanged();
 }
+
+void OrvelWizardPage::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnStaysInPage && enter)
+        event->accept();
+    else
+        QWizardPage::keyPressEvent(event);
+}

@@ -4,6 +4,7 @@
 #include "driver/probe.h"
 
 #include <QSharedPointer>
+#include <QKeyEvent>
 #include <QWizardPage>
 
 class OrvelWizard;
@@ -41,6 +42,12 @@ public slots:
     virtual void reset();
 
 protected:
+    // On a page whose fields move on with Return (or send from the last
+    // one), a Return that its widgets leave unhandled stays in the page: it
+    // must not also press the wizard's Next or Finish.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool returnStaysInPage = false;
+
     bool complete = false;
 
 private:

@@ -52,6 +52,7 @@ PageFtpConf::PageFtpConf(QWidget *parent)
     : OrvelWizardPage(parent), ui(new Ui::PageFtpConf), worker(new FtpWorker)
 {
     ui->setupUi(this);
+    returnStaysInPage = true;
     // The three values are framed into device commands.
     for (QLineEdit *field : {ui->field_ip, ui->field_username, ui->field_password})
         field->setValidator(deviceTextValidator(field));

@@ -54,6 +54,7 @@ void command(void (Probe::*slot)(Args...), Values &&...values)
 PageMobileConf::PageMobileConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageMobileConf)
 {
     ui->setupUi(this);
+    returnStaysInPage = true;
 
     timer_boot.setSingleShot(true);
     timer_cpin.setSingleShot(true);

@@ -19,6 +19,7 @@ const int kModuleOffMs = 20000;    // the module needs this after being switched
 PageWifiConf::PageWifiConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageWifiConf)
 {
     ui->setupUi(this);
+    returnStaysInPage = true;
 
     // Every field is framed into a device command.
     for (QLineEdit *field : {ui->field_ssid, ui->field_pwd, ui->field_ip_addr, ui->field_tcp_port})

@@ -20,11 +20,29 @@ FtpPageRig::FtpPageRig(const devsim::DeviceState &state, int connPage)
     probe = rig.select(dev);
 }
 
+namespace {
+
+// Stands in for the connection page, whose own procedure would talk to the
+// device on entry; like the mobile and Wi-Fi pages it leads to the FTP page.
+class ConnectionPageStandIn : public OrvelWizardPage
+{
+public:
+    bool isComplete() const override { return complete; }
+    int nextId() const override { return 8; }
+};
+
+} // namespace
+
 bool FtpPageRig::goToPage()
 {
     if (!probe || !server.isRunning())
         return false;
     OrvelWizard &w = rig.wizard();
+    if (!dynamic_cast<ConnectionPageStandIn *>(w.page(connPage))) {
+        // The wizard keeps the removed page among its children.
+        w.removePage(connPage);
+        w.setPage(connPage, new ConnectionPageStandIn);
+    }
     w.connPageId = connPage;
     rig.showPage(connPage);
     while (w.currentId() != 8) {

@@ -30,7 +30,8 @@ void TestPageFtpHang::hang_kills_the_sync_job()
     r.dev.rejectNext(3);
     QTRY_COMPARE_WITH_TIMEOUT(w.currentId(), 6, 30000);
     QVERIFY(!r.rig.page(6)->isComplete());
-    QVERIFY(!r.rig.page(7)->isComplete());
+    // The mobile page leads past the Wi-Fi page, which the walk back leaves alone.
+    QVERIFY(r.rig.page(7)->isComplete());
 
     QCOMPARE(r.dev.ftpResult(), devsim::FtpResult::Hung);
     QCOMPARE(r.dev.ftpCodes(), (QList<int>{2, 17, 18, 20, 26, 21, 27}));

@@ -214,7 +214,9 @@ void TestWizardWindow::head_loss_ends_run()
         OrvelWizardPage::clearProbe();
         rig.page(2)->setProbe(probe);
     }
-    rig.showPage(5);
+    // The security page sends nothing on entry, so only the one command
+    // below carries the report to the monitors.
+    rig.showPage(9);
 
     dev.loseHead(0);
     QVERIFY(dev.waitForSent("Check Probe", 3000));
