@@ -9,7 +9,13 @@
 #include <QTest>
 #include <QTimer>
 
-WizardRig::WizardRig() : previousDir(QDir::currentPath())
+#include <cstdio>
+
+WizardRig::WizardRig()
+    : previousDir(QDir::currentPath()),
+      watchdog_([this]() {
+          return wizard_ ? QStringLiteral("page %1").arg(wizard_->currentId()) : QStringLiteral("no wizard");
+      })
 {
     QDir::setCurrent(folder.path());
     qputenv("ORVEL_SERIAL_PORTS", QByteArray());
@@ -23,6 +29,8 @@ WizardRig::~WizardRig()
     // The pages go first: with them go their connections to the device, the
     // abort reaction (and the reference it holds) included.
     const QSharedPointer<Probe> probe = OrvelWizardPage::getProbe();
+    std::fprintf(stderr, "GUI watchdog: longest gap %lld ms at %s\n", static_cast<long long>(watchdog_.longestGapMs()),
+                 qPrintable(watchdog_.longestGapWhere()));
     wizard_.reset();
     // A widget's animation (a line edit's clear button fades in and out)
     // stops and frees itself on the event loop once its widget is gone.

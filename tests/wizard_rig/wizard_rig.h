@@ -2,6 +2,7 @@
 #define TESTS_WIZARD_RIG_H
 
 #include "driver/probe.h"
+#include "gui_watchdog.h"
 #include "sim_device.h"
 #include "wizard/orvel_wizard.h"
 #include "wizard/orvel_wizard_page.h"
@@ -62,11 +63,16 @@ public:
     QString log() const;
     QString folderPath() const { return folder.path(); }
 
+    // How responsive the GUI thread stayed since the rig was made; the
+    // longest gap is also printed when the rig goes.
+    const GuiWatchdog &watchdog() const { return watchdog_; }
+
 private:
     QTemporaryDir folder;
     QString previousDir;
     std::vector<std::unique_ptr<devsim::SimDevice>> devices;
     std::unique_ptr<OrvelWizard> wizard_;
+    GuiWatchdog watchdog_;
 };
 
 #endif // TESTS_WIZARD_RIG_H
