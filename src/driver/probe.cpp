@@ -137,42 +137,44 @@ QString Probe::frame_command(const QString &body) const
     return header + body;
 }
 
-// The mailbox hand-over shared by the three posts: wait until the worker is
-// idle, fill the record, wake the worker.
+// The post shared by the three kinds of command: the record joins the queue
+// and the worker is woken; the caller never waits for the worker.
 template <typename Record>
-bool Probe::post(int operation, Record &slot, const Record &record)
+bool Probe::post(int operation, Record Posted::*slot, const Record &record)
 {
-    // The worker would wait for a mailbox that only it can free.
+    // Commands come from the pages; a reply check posting one is a fault.
     if (QThread::currentThread() == this) {
         qWarning() << "WARNING: command posted from the probe's own worker thread, not sent";
         return false;
     }
     if (!transport || !transport->is_open())
         return false;
-    slot_free.acquire();
     {
         std::lock_guard<std::mutex> guard(queue_lock);
-        op = operation;
-        slot = record;
-        posted = true;
+        if (stopping)
+            return false;
+        Posted posted;
+        posted.operation = operation;
+        posted.*slot = record;
+        queue.push_back(std::move(posted));
     }
-    slot_ready.release();
+    queue_changed.notify_all();
     return true;
 }
 
 bool Probe::queue_talk(const TalkCommand &command)
 {
-    return post(TALK, talk_command, command);
+    return post(TALK, &Posted::talk, command);
 }
 
 bool Probe::queue_listen(const ListenCommand &command)
 {
-    return post(LISTEN, listen_command, command);
+    return post(LISTEN, &Posted::listen, command);
 }
 
 bool Probe::queue_upgrade(const UpgradeCommand &command)
 {
-    return post(UPGRADE, upgrade_command, command);
+    return post(UPGRADE, &Posted::upgrade, command);
 }
 
 Probe::TalkCommand Probe::make_talk(const QString &body, TalkCallback callback) const

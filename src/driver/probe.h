@@ -19,12 +19,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 
 // A counting semaphore on the standard library's primitives, so that the
-// mailbox's hand-overs are visible to ThreadSanitizer.
+// worker's end is visible to ThreadSanitizer.
 class CountingSemaphore
 {
 public:
@@ -86,6 +87,15 @@ public:
     // Mailbox operations.
     enum Operation { NOOP = 0, TALK = 1, LISTEN = 2, UPGRADE = 3 };
 
+    // A posted command as it waits in the queue: its operation and record.
+    struct Posted
+    {
+        int operation = NOOP;
+        TalkCommand talk;
+        ListenCommand listen;
+        UpgradeCommand upgrade;
+    };
+
     Probe(QObject *parent, QSharedPointer<BaseInterface> transport, char address, QString name,
           QString serial, QString model, QString fw_version);
     ~Probe() override;
@@ -114,8 +124,10 @@ public:
     // pages' fields refuse the same characters as they are typed.
     static bool is_safe_value(const QString &value);
 
-    // Post a command; true when posted, false when dropped (port closed).
-    // Blocks while the worker is busy with the previous command.
+    // Post a command; true when posted, false when dropped (port closed, or
+    // the probe being stopped). Returns at once: the command waits in the
+    // queue behind those posted before it, so a page's window never freezes
+    // while the worker is busy.
     bool queue_talk(const TalkCommand &command);
     bool queue_listen(const ListenCommand &command);
     bool queue_upgrade(const UpgradeCommand &command);
@@ -464,6 +476,8 @@ protected:
     void set_fw_version(const QString &version);
 
     // Worker side of the mailbox operations.
+    // The worker waits for a command and none is queued.
+    bool worker_idle() const;
     void op_talk();
     void op_listen();
     void op_upgrade();
@@ -572,9 +586,12 @@ protected:
     std::atomic<bool> auto_unlock{true};
     std::atomic<bool> monitoring{true};
     QRegularExpressionMatch reply_match;
-    CountingSemaphore slot_free;
-    CountingSemaphore slot_ready;
-    std::mutex queue_lock;
+    // The mailbox: posted commands in order, taken one at a time by the
+    // worker. queue_lock guards the queue, the flags below, `op` and the
+    // records of the command the worker runs.
+    mutable std::mutex queue_lock;
+    std::condition_variable queue_changed;
+    std::deque<Posted> queue;
     std::mutex talk_lock;
     int op = NOOP;
     TalkCommand talk_command;
@@ -589,11 +606,13 @@ protected:
 
 private:
     template <typename Record>
-    bool post(int operation, Record &slot, const Record &record);
+    bool post(int operation, Record Posted::*slot, const Record &record);
 
-    // Set by a post, cleared by the worker as it takes the mailbox (both
-    // under queue_lock): tells a post's wake-up from stop()'s.
-    bool posted = false;
+    // Under queue_lock. Set by stop() until the worker has ended: the worker
+    // takes no further command and posts are refused.
+    bool stopping = false;
+    // Under queue_lock. The worker is waiting for a command.
+    bool waiting = false;
     // Released as the worker's last step: QThread::wait() orders nothing
     // that ThreadSanitizer can see, this does.
     CountingSemaphore worker_ended;

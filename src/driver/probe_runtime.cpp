@@ -35,11 +35,10 @@ void Probe::run()
     connect_pending = true;
     for (;;) {
         if (connect_pending) {
-            {
-                std::lock_guard<std::mutex> guard(queue_lock);
-                if (transport)
-                    transport->open(QIODevice::ReadWrite);
-            }
+            // The open waits for the port to settle: not under queue_lock,
+            // so that a post never waits for it.
+            if (transport)
+                transport->open(QIODevice::ReadWrite);
             // Connected before the signal goes out, so that a page reacting
             // to it already sees is_connected(). Also on a failed open: the
             // pages learn that the worker runs.
@@ -47,23 +46,21 @@ void Probe::run()
             emit connection_established();
         }
 
-        slot_free.release();
-        slot_ready.acquire();
         int operation;
-        bool from_post;
         {
-            std::lock_guard<std::mutex> guard(queue_lock);
-            operation = op;
-            from_post = posted;
-            posted = false;
-        }
-        if (isInterruptionRequested()) {
-            // A command posted just before stop() began is dropped; the
-            // mailbox is handed back so that stop(), which waits for it, can
-            // wake the worker for the last time.
-            if (from_post)
-                continue;
-            break;
+            std::unique_lock<std::mutex> guard(queue_lock);
+            waiting = true;
+            queue_changed.wait(guard, [this] { return stopping || !queue.empty(); });
+            waiting = false;
+            // A stop has begun: what is still queued is dropped.
+            if (stopping || isInterruptionRequested())
+                break;
+            const Posted next = queue.front();
+            queue.pop_front();
+            operation = op = next.operation;
+            talk_command = next.talk;
+            listen_command = next.listen;
+            upgrade_command = next.upgrade;
         }
         if (operation < NOOP || operation > UPGRADE)
             continue;
@@ -204,13 +201,27 @@ void Probe::stop()
     // A waiting talk or read returns within one wait step, later ones at once.
     if (transport)
         transport->abort();
-    // Wait until the worker is idle, then wake it so it sees the interruption.
-    slot_free.acquire();
-    slot_ready.release();
+    // Queued commands are dropped; the worker ends after its current one.
+    {
+        std::lock_guard<std::mutex> guard(queue_lock);
+        stopping = true;
+        queue.clear();
+    }
+    queue_changed.notify_all();
     wait();
     worker_ended.acquire();
+    {
+        std::lock_guard<std::mutex> guard(queue_lock);
+        stopping = false;
+    }
     if (transport)
         transport->close();
+}
+
+bool Probe::worker_idle() const
+{
+    std::lock_guard<std::mutex> guard(queue_lock);
+    return waiting && queue.empty();
 }
 
 void Probe::abort_connection()

@@ -15,8 +15,9 @@ TestProbe::~TestProbe()
         return;
     if (transport)
         transport->abort();
-    slot_free.acquire();
-    slot_free.release();
+    // Queued commands run too, at once on the aborted port.
+    while (!idle())
+        QThread::msleep(5);
 }
 
 bool TestProbe::settle(int ms)

@@ -41,7 +41,7 @@ public:
     QStringList listened() const;
 
     // The worker is between commands.
-    bool idle() const { return slot_free.available() > 0; }
+    bool idle() const { return worker_idle(); }
     // Runs the event loop until the worker is idle and the signals of its
     // last command have arrived; false when `ms` passed first.
     bool settle(int ms = 20000);

@@ -38,6 +38,8 @@ private slots:
     void identification_answer_passed_over();
     void rejected_three_times();
     void stop_and_start_again();
+    void posts_while_busy_data();
+    void posts_while_busy();
     void lost_head_reported();
 };
 
@@ -220,6 +222,59 @@ void TestDriverDevsim::stop_and_start_again()
     QVERIFY(rig.settle());
     QCOMPARE(rig.device.received(), QByteArray("#BM?COM*"));
     QCOMPARE(rig.probe.checked().last(), QStringLiteral("#BM COM=M*\r"));
+}
+
+void TestDriverDevsim::posts_while_busy_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("worker goes on") << "settle";
+    QTest::newRow("stop") << "stop";
+    QTest::newRow("abort_connection") << "abort";
+}
+
+// A page posting while the worker waits out a silent device gets its window
+// back at once (the caller is the GUI thread); the commands run in order,
+// or a stop drops them.
+void TestDriverDevsim::posts_while_busy()
+{
+    QFETCH(QString, end);
+    ProbeOnDevice rig;
+    QVERIFY(rig.start());
+    rig.probe.disable_auto_unlock();
+    rig.device.silenceNext(1);
+    QVERIFY(rig.probe.post(QStringLiteral("?COM*")));
+    QVERIFY(rig.device.waitForReceived("#BM?COM*", 1000));
+
+    // The talk now waits 2 to 3 s for its reply before sending again.
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(rig.probe.post(QStringLiteral("?GPR1*")));
+    QVERIFY(rig.probe.post_listening(QStringLiteral("?GPR2*")));
+    QVERIFY(rig.probe.post(QStringLiteral("?GPR3*")));
+    QVERIFY2(took.elapsed() < 100, qPrintable(QString::number(took.elapsed())));
+
+    if (end == QLatin1String("settle")) {
+        rig.probe.set_listen_end(QStringLiteral("GPR2="));
+        QVERIFY(rig.settle());
+        const QList<QByteArray> sent{"#BM?COM*", "#BM?COM*", "#BM?GPR1*", "#BM?GPR2*", "#BM?GPR3*"};
+        QCOMPARE(rig.device.commands(), sent);
+        QCOMPARE(rig.probe.checked(), QStringList({"#BM COM=M*\r", "#BM GPR1=*\r", "#BM GPR3=*\r"}));
+        QCOMPARE(rig.probe.listened().first(), QStringLiteral("true"));
+        QCOMPARE(rig.outcome(), QStringList());
+        return;
+    }
+    took.restart();
+    if (end == QLatin1String("stop"))
+        rig.probe.stop();
+    else
+        rig.probe.abort_connection();
+    QVERIFY2(took.elapsed() < 750, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(!rig.probe.isRunning());
+    QVERIFY(!rig.probe.post(QStringLiteral("?GPR4*")));
+    QTest::qWait(300);
+    QCOMPARE(rig.device.commands(), QList<QByteArray>{"#BM?COM*"});
+    QVERIFY(rig.probe.checked().isEmpty());
+    QCOMPARE(rig.heard.count(QStringLiteral("connection_aborted")), end == QLatin1String("abort") ? 1 : 0);
 }
 
 void TestDriverDevsim::lost_head_reported()

@@ -85,7 +85,7 @@ private slots:
     void raw_reply_without_line_feeds();
     void history_keeps_last_200_characters();
     void monitors_called_only_while_monitoring();
-    void second_post_waits_for_first_exchange();
+    void second_post_queued_behind_first_exchange();
     void post_dropped_while_port_closed();
     void stop_and_start_again();
     void stop_cuts_talk_short();
@@ -296,7 +296,7 @@ void TestProbe_::monitors_called_only_while_monitoring()
     QCOMPARE(recorded().size(), 4);
 }
 
-void TestProbe_::second_post_waits_for_first_exchange()
+void TestProbe_::second_post_queued_behind_first_exchange()
 {
     Rig rig;
     QVERIFY(rig.start());
@@ -306,11 +306,9 @@ void TestProbe_::second_post_waits_for_first_exchange()
     QElapsedTimer took;
     took.start();
     QVERIFY(rig.probe.post(QStringLiteral("?A*")));
-    QVERIFY(took.elapsed() < 300);
     QVERIFY(rig.probe.post(QStringLiteral("?B*")));
-    QVERIFY2(took.elapsed() >= 750, qPrintable(QString::number(took.elapsed())));
-    // The first exchange had ended, checked, before the second was taken.
-    QCOMPARE(rig.probe.checked().first(), QStringLiteral("#BM A*"));
+    QVERIFY2(took.elapsed() < 300, qPrintable(QString::number(took.elapsed())));
+    // The second waits in the queue until the first exchange has ended, checked.
     QVERIFY(rig.settle());
     QCOMPARE(rig.probe.checked(), QStringList({"#BM A*", "#BM B*"}));
 }

@@ -15,7 +15,7 @@ class UpgradeProbe : public Probe
 public:
     UpgradeProbe(QSharedPointer<BaseInterface> transport, const devsim::DeviceState &state);
 
-    bool idle() const { return slot_free.available() > 0; }
+    bool idle() const { return worker_idle(); }
 };
 
 // A simulated device and a started probe on its port, all firmware signals
