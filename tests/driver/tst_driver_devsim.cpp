@@ -22,6 +22,17 @@ struct Line
     explicit Line(const devsim::DeviceState &state = devsim::DeviceState()) : device(state) {}
 };
 
+// A started probe whose worker is in a talk that waits out its idle limit
+// (2 to 3 s) before it sends again.
+bool start_unanswered_talk(ProbeOnDevice &rig)
+{
+    if (!rig.start())
+        return false;
+    rig.probe.disable_auto_unlock();
+    rig.device.silenceNext(1);
+    return rig.probe.post(QStringLiteral("?COM*")) && rig.device.waitForReceived("#BM?COM*", 1000);
+}
+
 } // namespace
 
 // The transport and the worker against the simulated area monitor.
@@ -202,11 +213,7 @@ void TestDriverDevsim::rejected_three_times()
 void TestDriverDevsim::stop_and_start_again()
 {
     ProbeOnDevice rig;
-    QVERIFY(rig.start());
-    rig.probe.disable_auto_unlock();
-    rig.device.silenceNext(1);
-    QVERIFY(rig.probe.post(QStringLiteral("?COM*")));
-    QVERIFY(rig.device.waitForReceived("#BM?COM*", 1000));
+    QVERIFY(start_unanswered_talk(rig));
 
     QElapsedTimer took;
     took.start();
@@ -239,13 +246,8 @@ void TestDriverDevsim::posts_while_busy()
 {
     QFETCH(QString, end);
     ProbeOnDevice rig;
-    QVERIFY(rig.start());
-    rig.probe.disable_auto_unlock();
-    rig.device.silenceNext(1);
-    QVERIFY(rig.probe.post(QStringLiteral("?COM*")));
-    QVERIFY(rig.device.waitForReceived("#BM?COM*", 1000));
+    QVERIFY(start_unanswered_talk(rig));
 
-    // The talk now waits 2 to 3 s for its reply before sending again.
     QElapsedTimer took;
     took.start();
     QVERIFY(rig.probe.post(QStringLiteral("?GPR1*")));
