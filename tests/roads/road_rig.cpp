@@ -37,6 +37,8 @@ constexpr int kCodeMs = 60000;            // code sent, 4 s + 4 s, SIM checks
 constexpr int kToSignalMs = 180000;       // 20 s, 35 s, 5 s
 constexpr int kStepMs = 40000;
 constexpr int kFtpRunMs = 180000;         // ~32 s
+constexpr int kToWifiReadMs = 120000;     // mode switch, reboot, 20 s, four reads
+constexpr int kWifiWriteMs = 180000;      // module off 20 s, four writes, 15 s per status query
 
 const QString kFtpUser = QStringLiteral("roadtech");
 const QString kFtpPassword = QStringLiteral("Ftp-Road-8841");
@@ -264,7 +266,7 @@ bool RoadRig::mobile(const MobileInput &in)
     return next(Ftp);
 }
 
-bool RoadRig::ftp()
+bool RoadRig::ftpStart()
 {
     if (!atPage(Ftp))
         return false;
@@ -278,9 +280,53 @@ bool RoadRig::ftp()
     type(Ftp, "field_password", server.password());
     shoot(Ftp);
     click(Ftp, "button_ftp_credentials");
-    if (!waitFor([this] { return rig.page(Ftp)->isComplete(); }, kFtpRunMs, QStringLiteral("first connection")))
+    return true;
+}
+
+bool RoadRig::ftp()
+{
+    if (!ftpStart()
+        || !waitFor([this] { return rig.page(Ftp)->isComplete(); }, kFtpRunMs, QStringLiteral("first connection")))
         return false;
     return next(Security);
+}
+
+bool RoadRig::ftpFails(int connPage)
+{
+    return ftpStart()
+           && waitFor([this, connPage] { return rig.wizard().currentId() == connPage; }, kFtpRunMs,
+                      QStringLiteral("return to page %1 after the failed first connection").arg(connPage));
+}
+
+bool RoadRig::wifiRead()
+{
+    if (!atPage(Wifi))
+        return false;
+    auto *bar = widget<QProgressBar>(Wifi, "progress_wifi");
+    auto *box = widget(Wifi, "box_wifi_params");
+    return waitFor([bar, box] { return bar->value() == 100 && box->isEnabled(); }, kToWifiReadMs,
+                   QStringLiteral("read of the Wi-Fi settings"));
+}
+
+bool RoadRig::wifiWrite(const WifiInput &in)
+{
+    if (!atPage(Wifi))
+        return false;
+    addSecret(in.password);
+    type(Wifi, "field_ssid", in.ssid);
+    type(Wifi, "field_pwd", in.password);
+    type(Wifi, "field_ip_addr", in.ip);
+    type(Wifi, "field_tcp_port", in.port);
+    shoot(Wifi);
+    click(Wifi, "button_wifi_params");
+    if (!waitFor([this] { return rig.page(Wifi)->isComplete(); }, kWifiWriteMs, QStringLiteral("Wi-Fi write")))
+        return false;
+    return next(Ftp);
+}
+
+bool RoadRig::skip(int page)
+{
+    return next(page);
 }
 
 bool RoadRig::security(const QString &password, bool hide)

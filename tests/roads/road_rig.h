@@ -43,6 +43,12 @@ public:
         QString apn, apnUser, apnPassword;
     };
 
+    // The Wi-Fi page's four fields.
+    struct WifiInput
+    {
+        QString ssid, password, ip, port;
+    };
+
     RoadRig();
     ~RoadRig();
     RoadRig(const RoadRig &) = delete;
@@ -68,8 +74,22 @@ public:
     bool choice(bool mobile);
     // Answers the reboot's box, the SIM code, the SMS number, the access point.
     bool mobile(const MobileInput &in);
-    // The server's address and account typed, the run waited for.
+    // The page's read waited for (the device switched to Wi-Fi and rebooted).
+    bool wifiRead();
+    // The four values typed and sent, the module's restart waited for.
+    bool wifiWrite(const WifiInput &in);
+    bool wifi(const WifiInput &in) { return wifiRead() && wifiWrite(in); }
+    // The server's address and account typed and the run started, once the
+    // page has read the device.
+    bool ftpStart();
+    // ftpStart(), the run waited for.
     bool ftp();
+    // ftpStart(), then the wizard's walk back to `connPage` after the
+    // device's first connection failed.
+    bool ftpFails(int connPage);
+    // Next pressed before the page's procedure has ended (allowSkip); the
+    // wizard shows `page`.
+    bool skip(int page);
     bool security(const QString &password, bool hide);
     // Finish once the alarms are back.
     bool end();
