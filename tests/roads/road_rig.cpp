@@ -266,7 +266,7 @@ bool RoadRig::mobile(const MobileInput &in)
     return next(Ftp);
 }
 
-bool RoadRig::ftpStart()
+bool RoadRig::ftpStart(const QString &address)
 {
     if (!atPage(Ftp))
         return false;
@@ -275,7 +275,7 @@ bool RoadRig::ftpStart()
     if (!waitFor([bar, ip] { return bar->value() == 100 && ip->isEnabled(); }, kStepMs,
                  QStringLiteral("read of the FTP settings")))
         return false;
-    type(Ftp, "field_ip", server.address());
+    type(Ftp, "field_ip", address.isEmpty() ? server.address() : address);
     type(Ftp, "field_username", server.user());
     type(Ftp, "field_password", server.password());
     shoot(Ftp);

@@ -79,9 +79,9 @@ public:
     // The four values typed and sent, the module's restart waited for.
     bool wifiWrite(const WifiInput &in);
     bool wifi(const WifiInput &in) { return wifiRead() && wifiWrite(in); }
-    // The server's address and account typed and the run started, once the
-    // page has read the device.
-    bool ftpStart();
+    // The server's address (the rig's server's unless given) and account
+    // typed and the run started, once the page has read the device.
+    bool ftpStart(const QString &address = QString());
     // ftpStart(), the run waited for.
     bool ftp();
     // ftpStart(), then the wizard's walk back to `connPage` after the
