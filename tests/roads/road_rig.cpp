@@ -87,6 +87,13 @@ void RoadRig::addSecret(const QString &secret)
         secrets << secret;
 }
 
+devsim::SimDevice &RoadRig::addDevice(const devsim::DeviceState &state)
+{
+    for (const QString &secret : {state.password, state.gpr[2], state.gpr[4], state.gpr[7]})
+        addSecret(secret);
+    return rig.addDevice(state);
+}
+
 bool RoadRig::addBundle(const QString &model, const QString &version)
 {
     const QString folder = QDir(rig.folderPath()).filePath(QStringLiteral("firmwares"));
@@ -246,7 +253,6 @@ bool RoadRig::mobile(const MobileInput &in)
     } else {
         type(Mobile, "field_pin_code", in.pin);
     }
-    shoot(Mobile);
     click(Mobile, puk ? "button_unlock_puk" : "button_unlock_sim");
     if (!waitForLog(road::entered(QStringLiteral("SMS_ask_number")), kCodeMs + kCodeMs))
         return false;
@@ -258,6 +264,7 @@ bool RoadRig::mobile(const MobileInput &in)
     type(Mobile, "field_apn", in.apn);
     type(Mobile, "field_username", in.apnUser);
     type(Mobile, "field_password", in.apnPassword);
+    shoot(Mobile);
     click(Mobile, "button_apn_credentials");
     if (!waitForLog(road::enteredFinal(QStringLiteral("connection_tested")), kStepMs))
         return false;
@@ -328,9 +335,11 @@ devsim::DeviceState RoadRig::road1Device()
     s.simLockEnabled = true;
     s.simPin = QStringLiteral("5930");
     s.radioBootQueries = 0;
+    s.gpr[2] = QStringLiteral("old-apn-pw");
     s.gpr[3] = QStringLiteral("olduser");
     s.gpr[4] = QStringLiteral("oldpass");
     s.gpr[5] = QStringLiteral("10.9.8.7");
+    s.gpr[7] = QStringLiteral("old-wlan-pw");
     return s;
 }
 
@@ -352,6 +361,12 @@ bool RoadRig::road1(const devsim::SimDevice &dev)
 }
 
 // --- end checks ---
+
+void RoadRig::expectMobileAndFtp(devsim::DeviceState &expected, const MobileInput &in) const
+{
+    const QString values[] = {in.apn, in.apnUser, in.apnPassword, server.user(), server.password(), server.address()};
+    std::copy(std::begin(values), std::end(values), expected.gpr.begin());
+}
 
 void RoadRig::checkDevice(const devsim::SimDevice &dev, const devsim::DeviceState &expected) const
 {
