@@ -3,19 +3,18 @@
 #include "log_handler.h"
 #include "mobile_road.h"
 #include "page_support.h"
+#include "settings.h"
 #include "startup.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QDateTime>
+#include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTranslator>
 #include <QtTest>
 
 #include <cstdio>
@@ -41,20 +40,11 @@ constexpr int kFtpRunMs = 180000;         // ~32 s
 const QString kFtpUser = QStringLiteral("roadtech");
 const QString kFtpPassword = QStringLiteral("Ftp-Road-8841");
 
-QSettings settings()
-{
-    return QSettings(QStringLiteral("OrvelSafety"), QStringLiteral("OrvelKQInstaller"));
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// The translators live as long as the program's (main's) do.
-QTranslator baseTranslator;
-QTranslator ownTranslator;
 
 } // namespace
 
@@ -69,7 +59,7 @@ RoadRig::RoadRig() : server(kFtpUser, kFtpPassword)
     qInstallMessageHandler(messageHandler);
     qInfo("%s", kVersionBanner);
     installTranslators(baseTranslator, ownTranslator);
-    addSecret(settings().value(QStringLiteral("device_password"), QStringLiteral("TOMBRAX")).toString());
+    addSecret(Settings::devicePassword());
     addSecret(kFtpPassword);
     since.start();
 }

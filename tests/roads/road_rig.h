@@ -24,11 +24,17 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTranslator>
 
 #include <functional>
 
 class RoadRig
 {
+    // The catalogues, installed as the program installs them; they outlive
+    // the wizard, as in the program.
+    QTranslator baseTranslator;
+    QTranslator ownTranslator;
+
 public:
     enum PageId { Welcome = 1, Search, Firmware, Clock, Choice, Mobile, Wifi, Ftp, Security, End };
 
