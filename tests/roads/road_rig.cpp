@@ -3,19 +3,18 @@
 #include "log_handler.h"
 #include "mobile_road.h"
 #include "page_support.h"
+#include "settings.h"
 #include "startup.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QDateTime>
+#include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTranslator>
 #include <QtTest>
 
 #include <cstdio>
@@ -43,20 +42,11 @@ constexpr int kWifiWriteMs = 180000;      // module off 20 s, four writes, 15 s 
 const QString kFtpUser = QStringLiteral("roadtech");
 const QString kFtpPassword = QStringLiteral("Ftp-Road-8841");
 
-QSettings settings()
-{
-    return QSettings(QStringLiteral("OrvelSafety"), QStringLiteral("OrvelKQInstaller"));
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// The translators live as long as the program's (main's) do.
-QTranslator baseTranslator;
-QTranslator ownTranslator;
 
 } // namespace
 
@@ -71,7 +61,7 @@ RoadRig::RoadRig() : server(kFtpUser, kFtpPassword)
     qInstallMessageHandler(messageHandler);
     qInfo("%s", kVersionBanner);
     installTranslators(baseTranslator, ownTranslator);
-    addSecret(settings().value(QStringLiteral("device_password"), QStringLiteral("TOMBRAX")).toString());
+    addSecret(Settings::devicePassword());
     addSecret(kFtpPassword);
     since.start();
 }
@@ -87,6 +77,13 @@ void RoadRig::addSecret(const QString &secret)
 {
     if (!secret.isEmpty() && !secrets.contains(secret))
         secrets << secret;
+}
+
+devsim::SimDevice &RoadRig::addDevice(const devsim::DeviceState &state)
+{
+    for (const QString &secret : {state.password, state.gpr[2], state.gpr[4], state.gpr[7]})
+        addSecret(secret);
+    return rig.addDevice(state);
 }
 
 bool RoadRig::addBundle(const QString &model, const QString &version)
@@ -248,7 +245,6 @@ bool RoadRig::mobile(const MobileInput &in)
     } else {
         type(Mobile, "field_pin_code", in.pin);
     }
-    shoot(Mobile);
     click(Mobile, puk ? "button_unlock_puk" : "button_unlock_sim");
     if (!waitForLog(road::entered(QStringLiteral("SMS_ask_number")), kCodeMs + kCodeMs))
         return false;
@@ -260,6 +256,7 @@ bool RoadRig::mobile(const MobileInput &in)
     type(Mobile, "field_apn", in.apn);
     type(Mobile, "field_username", in.apnUser);
     type(Mobile, "field_password", in.apnPassword);
+    shoot(Mobile);
     click(Mobile, "button_apn_credentials");
     if (!waitForLog(road::enteredFinal(QStringLiteral("connection_tested")), kStepMs))
         return false;
@@ -374,9 +371,11 @@ devsim::DeviceState RoadRig::road1Device()
     s.simLockEnabled = true;
     s.simPin = QStringLiteral("5930");
     s.radioBootQueries = 0;
+    s.gpr[2] = QStringLiteral("old-apn-pw");
     s.gpr[3] = QStringLiteral("olduser");
     s.gpr[4] = QStringLiteral("oldpass");
     s.gpr[5] = QStringLiteral("10.9.8.7");
+    s.gpr[7] = QStringLiteral("old-wlan-pw");
     return s;
 }
 
@@ -398,6 +397,12 @@ bool RoadRig::road1(const devsim::SimDevice &dev)
 }
 
 // --- end checks ---
+
+void RoadRig::expectMobileAndFtp(devsim::DeviceState &expected, const MobileInput &in) const
+{
+    const QString values[] = {in.apn, in.apnUser, in.apnPassword, server.user(), server.password(), server.address()};
+    std::copy(std::begin(values), std::end(values), expected.gpr.begin());
+}
 
 void RoadRig::checkDevice(const devsim::SimDevice &dev, const devsim::DeviceState &expected) const
 {

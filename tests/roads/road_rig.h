@@ -10,7 +10,7 @@
 // holds, the server's files and the log.
 //
 //     RoadRig road;
-//     devsim::SimDevice &dev = road.rig.addDevice(RoadRig::road1Device());
+//     devsim::SimDevice &dev = road.addDevice(RoadRig::road1Device());
 //     QVERIFY2(road.road1(dev), qPrintable(road.failure));
 //     road.checkDevice(dev, expected);   // QtTest checks; then the others
 //
@@ -24,11 +24,17 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTranslator>
 
 #include <functional>
 
 class RoadRig
 {
+    // The catalogues, installed as the program installs them; they outlive
+    // the wizard, as in the program.
+    QTranslator baseTranslator;
+    QTranslator ownTranslator;
+
 public:
     enum PageId { Welcome = 1, Search, Firmware, Clock, Choice, Mobile, Wifi, Ftp, Security, End };
 
@@ -59,6 +65,9 @@ public:
     std::function<void(int page)> onPage;
 
     // --- set-up ---
+    // A device of the rig; what it holds in secret (its password, the access
+    // point's, the FTP account's and the Wi-Fi password) must stay out of the log.
+    devsim::SimDevice &addDevice(const devsim::DeviceState &state);
     // A bundle of `model` that brings a device to `version`, in firmwares/ of
     // the working folder, made by the same tool as the demo's.
     bool addBundle(const QString &model, const QString &version);
@@ -101,6 +110,10 @@ public:
     static const QString road1Password;
     // The whole of road 1 on `dev` (a road1Device()), its bundle included.
     bool road1(const devsim::SimDevice &dev);
+
+    // The registers after a mobile page given `in` and an FTP page given
+    // this rig's server (GPR0 to GPR5); the Wi-Fi registers stay.
+    void expectMobileAndFtp(devsim::DeviceState &expected, const MobileInput &in) const;
 
     // --- end checks (QtTest checks: a failure ends the calling test) ---
     // Registers, password and hiding as `expected`, the alarm mask the one
