@@ -67,7 +67,7 @@ void TestRoad3::wrong_wifi_password_corrected()
 {
     RoadRig road;
     QVERIFY2(road.server.isRunning(), qPrintable(road.server.errors()));
-    devsim::SimDevice &dev = road.rig.addDevice(road3Device());
+    devsim::SimDevice &dev = road.addDevice(road3Device());
     QVERIFY2(dev.isValid(), qPrintable(dev.errorString()));
     AccessPoint plant(dev);
     const auto fail = [&road] { return road.failure + QStringLiteral("\n") + road.rig.log().right(3000); };

@@ -133,7 +133,7 @@ void TestRoad4::endHalfway(bool close)
     QFETCH(Where, where);
     RoadRig road;
     QVERIFY2(road.server.isRunning(), qPrintable(road.server.errors()));
-    devsim::SimDevice &dev = road.rig.addDevice(road4Device());
+    devsim::SimDevice &dev = road.addDevice(road4Device());
     QVERIFY2(dev.isValid(), qPrintable(dev.errorString()));
     const auto fail = [&road] { return road.failure + QStringLiteral("\n") + road.rig.log().right(3000); };
     // Started with "g": the Wi-Fi page lets the technician go on once it has
@@ -185,7 +185,8 @@ void TestRoad4::endHalfway(bool close)
     // Each report the monitor heard before the abort is logged; one box ends the run.
     QCOMPARE(road.rig.log().contains(QStringLiteral("Probe head lost")), !close);
     const QByteArray heard = dev.received();
-    const QString road4 = QStringLiteral("road 4, %1 at %2").arg(close ? "closed" : "head lost", QTest::currentDataTag());
+    const QString road4 =
+        QStringLiteral("road 4, %1 at %2").arg(close ? "closed" : "head lost", QTest::currentDataTag());
     road.report(road4);
 
     // As main ends: the wizard goes, then every thread of the run has ended.
