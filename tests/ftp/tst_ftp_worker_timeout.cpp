@@ -1,44 +1,7 @@
 #include "ftp_worker_run.h"
+#include "stalling_ftp_server.h"
 
-#include <QProcess>
 #include <QtTest>
-
-// An FTP server that logs in any account and then stops answering, at the
-// stage a test names (tests/common/stalling_ftp_server.py).
-class StallingServer
-{
-public:
-    explicit StallingServer(const QString &stage)
-    {
-        process.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(ORVEL_TESTS_COMMON_DIR "/stalling_ftp_server.py"), stage});
-        if (!process.waitForStarted(10000))
-            return;
-        // A loaded machine may take a while to start Python.
-        while (number == 0 && process.state() == QProcess::Running) {
-            if (!process.canReadLine()) {
-                if (!process.waitForReadyRead(30000))
-                    break;
-                continue;
-            }
-            const QByteArray line = process.readLine().trimmed();
-            if (line.startsWith("PORT "))
-                number = line.mid(5).toInt();
-        }
-    }
-    ~StallingServer()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-
-    QByteArray address() const { return "127.0.0.1:" + QByteArray::number(number); }
-    bool isRunning() const { return number != 0; }
-
-private:
-    QProcess process;
-    int number = 0;
-};
 
 // One run against `address`: a failed upload, after `from_ms` to `to_ms`.
 void expect_given_up(const QByteArray &address, qint64 from_ms, qint64 to_ms)

@@ -41,6 +41,9 @@ public:
 
     // The wizard, built and shown on first use.
     OrvelWizard &wizard();
+    // Destroys the wizard, as main does once its event loop has ended. The
+    // rig's wizard() would build a new one after this.
+    void endWizard() { wizard_.reset(); }
     OrvelWizardPage *page(int id) { return qobject_cast<OrvelWizardPage *>(wizard().page(id)); }
     template <class Page> Page *page(int id) { return qobject_cast<Page *>(wizard().page(id)); }
 
