@@ -7,14 +7,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 #include <cstdio>
 
 WizardRig::WizardRig()
     : previousDir(QDir::currentPath()),
+      // The time, as the log writes it, matches a gap with the log's entries
+      // and with the gaps of other processes (a stall of the whole machine).
       watchdog_([this]() {
-          return wizard_ ? QStringLiteral("page %1").arg(wizard_->currentId()) : QStringLiteral("no wizard");
+          const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz"));
+          return wizard_ ? QStringLiteral("page %1 (%2)").arg(wizard_->currentId()).arg(now)
+                         : QStringLiteral("no wizard (%1)").arg(now);
       })
 {
     QDir::setCurrent(folder.path());
