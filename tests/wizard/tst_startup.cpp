@@ -43,16 +43,16 @@ public:
         }
     }
 
-    // Starts the program, at `frozenAt` (faketime's format) when given.
+    // Starts the program, at `frozenAt` (libfaketime's format) when given.
     void start(const QStringList &arguments, const QString &frozenAt = QString())
     {
-        if (frozenAt.isEmpty()) {
-            process.start(QStringLiteral(ORVEL_INSTALLER_PATH), arguments);
-        } else {
-            process.start(QStringLiteral(ORVEL_FAKETIME_PATH),
-                          QStringList{QStringLiteral("-f"), frozenAt, QStringLiteral(ORVEL_INSTALLER_PATH)}
-                              + arguments);
+        if (!frozenAt.isEmpty()) {
+            QProcessEnvironment env = process.processEnvironment();
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORVEL_LIBFAKETIME_PATH));
+            env.insert(QStringLiteral("FAKETIME"), frozenAt);
+            process.setProcessEnvironment(env);
         }
+        process.start(QStringLiteral(ORVEL_INSTALLER_PATH), arguments);
     }
 
     // Waits until the wizard has shown its first page, then ends the run.
@@ -133,8 +133,8 @@ void TestStartup::log_file_name()
     QFETCH(QString, locale);
     QFETCH(QString, frozen_at);
     QFETCH(QString, name);
-    if (!QFileInfo(QStringLiteral(ORVEL_FAKETIME_PATH)).isExecutable())
-        QFAIL("faketime is missing: run scripts/setup-deps");
+    if (!QFileInfo::exists(QStringLiteral(ORVEL_LIBFAKETIME_PATH)))
+        QFAIL("libfaketime is missing: run scripts/setup-deps");
     Run run(locale);
     run.start({}, frozen_at);
     QVERIFY2(run.waitForWelcomePage(), qPrintable(run.out + run.process.readAllStandardError()));
