@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -55,12 +56,12 @@ void Probe::run()
             // A stop has begun: what is still queued is dropped.
             if (stopping || isInterruptionRequested())
                 break;
-            const Posted next = queue.front();
+            Posted next = std::move(queue.front());
             queue.pop_front();
             operation = op = next.operation;
-            talk_command = next.talk;
-            listen_command = next.listen;
-            upgrade_command = next.upgrade;
+            talk_command = std::move(next.talk);
+            listen_command = std::move(next.listen);
+            upgrade_command = std::move(next.upgrade);
         }
         if (operation < NOOP || operation > UPGRADE)
             continue;

@@ -34,7 +34,8 @@ public:
     }
     bool announcedTimes(int times, int ms = 10000)
     {
-        QTest::qWaitFor([&]() { return announced.count() >= times; }, ms);
+        // The count is checked after the wait: more than `times` fails too.
+        (void)QTest::qWaitFor([&]() { return announced.count() >= times; }, ms);
         return announced.count() == times;
     }
     // Presses "Apply" and waits for the write and the read after it.
