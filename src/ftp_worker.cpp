@@ -57,6 +57,8 @@ constexpr CfgBytes cfg_template_4419 = make_template({
 
 // Seconds of a stalled server before a transfer is given up.
 constexpr long kStallSeconds = 15;
+// The longest single wait for the network during a transfer.
+constexpr int kPollMs = 20;
 
 constexpr int kNameOffset = 2;
 constexpr int kNameSize = 32;
@@ -143,12 +145,16 @@ FtpSession::FtpSession()
 {
     curl_global_init(CURL_GLOBAL_ALL);
     handle = curl_easy_init();
+    // Also keeps the open connection between the uploads of a run.
+    multi = curl_multi_init();
 }
 
 FtpSession::~FtpSession()
 {
     if (handle)
         curl_easy_cleanup(handle);
+    if (multi)
+        curl_multi_cleanup(multi);
     curl_global_cleanup();
     if (trace_file)
         std::fclose(trace_file);
@@ -194,9 +200,33 @@ CURLcode FtpSession::upload(const QByteArray &path, const char *data, size_t siz
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &upload_read_callback);
     curl_easy_setopt(handle, CURLOPT_READDATA, &source);
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = perform();
     // The trace of a finished transfer is on disk while the wizard still runs.
     std::fflush(trace_file ? trace_file : stderr);
+    return result;
+}
+
+CURLcode FtpSession::perform()
+{
+    // The transfer runs on the session's own multi handle rather than in
+    // curl_easy_perform: the library's wait there can sleep a whole second
+    // (its default poll) after a passive-mode reply before it opens the data
+    // connection, once per file. Here no wait lasts longer than kPollMs.
+    if (!multi || curl_multi_add_handle(multi, handle) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int running = 0;
+    CURLMcode state = curl_multi_perform(multi, &running);
+    while (state == CURLM_OK && running > 0) {
+        state = curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        if (state == CURLM_OK)
+            state = curl_multi_perform(multi, &running);
+    }
+    CURLcode result = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    int left = 0;
+    while (const CURLMsg *message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == handle)
+            result = message->data.result;
+    curl_multi_remove_handle(multi, handle);
     return result;
 }
 

@@ -40,6 +40,7 @@ public:
     CURLcode upload(const QByteArray &path, const char *data, size_t size);
 
 private:
+    CURLcode perform();
     static int trace(CURL *, curl_infotype type, char *data, size_t size, void *session);
     void write_trace(curl_infotype type, const char *data, size_t size);
 
@@ -47,6 +48,7 @@ private:
     QByteArray base_url;
     QByteArray userpwd;
     CURL *handle = nullptr;
+    CURLM *multi = nullptr;
     // Set while the rest of a partly sent login command is still to come.
     bool hiding_password = false;
 };

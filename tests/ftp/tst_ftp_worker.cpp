@@ -144,6 +144,7 @@ private slots:
     void serialNamingAnotherFolder();
     void traceShowsUserButNoPassword();
     void traceWithoutTraceFile();
+    void uploadsKeepTheConnectionWithoutIdleWaits();
 
 private:
     QByteArray address() const { return server->address().toUtf8(); }
@@ -446,6 +447,40 @@ void TestFtpWorker::traceWithoutTraceFile()
     QVERIFY(trace.contains("> STOR 4417FLD.TXT\r\n"));
     QVERIFY(!trace.contains(password()));
     QCOMPARE(readFile(server->root().filePath(QStringLiteral("1704170310/4417.CFG"))).size(), 512);
+}
+
+// Thirty sessions as the page runs them, the configuration file and then the
+// time file: one login each, the connection kept for the second file, and no
+// upload held up by a wait of the library's own (its default wait could sleep
+// a whole second before it opened a passive data connection whenever the
+// server's answer to EPSV was already there: on this loopback, for up to one
+// upload in seven).
+void TestFtpWorker::uploadsKeepTheConnectionWithoutIdleWaits()
+{
+    TempWorkDir here;
+    QVERIFY(here.isValid());
+    const QByteArray data(512, 'z');
+    QStringList slow;
+    for (int i = 0; i < 30; ++i) {
+        const QByteArray folder = "17041704" + QByteArray::number(10 + i);
+        {
+            FtpSession session;
+            session.set_server(address(), user(), password());
+            for (const QByteArray &file : {QByteArrayLiteral("/4417.CFG"), QByteArrayLiteral("/4417FLD.TXT")}) {
+                const size_t size = file.endsWith("CFG") ? 512 : 22;
+                QElapsedTimer clock;
+                clock.start();
+                QCOMPARE(session.upload(folder + file, data.constData(), size), CURLE_OK);
+                if (clock.elapsed() >= 900)
+                    slow << QString::fromUtf8(folder + file) + QStringLiteral(" %1 ms").arg(clock.elapsed());
+            }
+        }
+        const QByteArray trace = readFile(QStringLiteral("ftp.log"));
+        QCOMPARE(trace.count("> USER "), 1);
+        QCOMPARE(trace.count("> STOR "), 2);
+        QCOMPARE(readFile(server->root().filePath(QString::fromUtf8(folder + "/4417FLD.TXT"))), data.left(22));
+    }
+    QVERIFY2(slow.isEmpty(), qPrintable(slow.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestFtpWorker)
