@@ -109,9 +109,11 @@ void TestPageFtpSteps::battery_warning()
     QVERIFY(!warning->isVisible());
     r.fillServer();
     r.press();
-    // The check never stops the run: the module restart follows.
+    // The check never stops the run: the module restart follows. The reading
+    // reaches the label and the machine as two queued calls, so the restart
+    // can reach the device before the label is shown.
     QVERIFY(QTest::qWaitFor([&] { return r.count("$MDM0") == 1; }, 15000));
-    QVERIFY(warning->isVisible());
+    QTRY_VERIFY(warning->isVisible());
     QCOMPARE(warning->text(), expected);
     QCOMPARE(warning->styleSheet().contains("rgb(238, 0, 0)"), red);
     QCOMPARE(r.status()->text(), QStringLiteral("Disabling modem..."));
@@ -127,7 +129,7 @@ void TestPageFtpSteps::second_visit_one_upload_and_red_warning_kept()
     r.press();
     QVERIFY(QTest::qWaitFor([&] { return r.count("$MDM0") == 1; }, 15000));
     auto *warning = r.widget<QLabel>("label_warning");
-    QCOMPARE(warning->text(), usbWarning);
+    QTRY_COMPARE(warning->text(), usbWarning);
 
     QVERIFY(r.reenterPage());
     QVERIFY(!warning->isVisible());
@@ -139,7 +141,7 @@ void TestPageFtpSteps::second_visit_one_upload_and_red_warning_kept()
     r.press();
     QVERIFY(QTest::qWaitFor([&] { return r.count("$MDM0") == 2; }, 15000));
     // A later good reading does not clear the red of the earlier one.
-    QCOMPARE(warning->text(), batteryOk);
+    QTRY_COMPARE(warning->text(), batteryOk);
     QVERIFY(warning->styleSheet().contains("rgb(238, 0, 0)"));
     // Each visit's press ran one upload and one set of writes.
     QCOMPARE(r.rig.log().count("Ftp: CFG file uploaded"), 2);
