@@ -210,8 +210,9 @@ CURLcode FtpSession::perform()
 {
     // The transfer runs on the session's own multi handle rather than in
     // curl_easy_perform: the library's wait there can sleep a whole second
-    // (its default poll) after a passive-mode reply before it opens the data
-    // connection, once per file. Here no wait lasts longer than kPollMs.
+    // (its default poll) before it opens the passive data connection, when
+    // the server's answer to EPSV came at once (a near server). Here no wait
+    // lasts longer than kPollMs.
     if (!multi || curl_multi_add_handle(multi, handle) != CURLM_OK)
         return CURLE_FAILED_INIT;
     int running = 0;
@@ -221,7 +222,8 @@ CURLcode FtpSession::perform()
         if (state == CURLM_OK)
             state = curl_multi_perform(multi, &running);
     }
-    CURLcode result = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    // Only the transfer's own end message says it succeeded.
+    CURLcode result = CURLE_FAILED_INIT;
     int left = 0;
     while (const CURLMsg *message = curl_multi_info_read(multi, &left))
         if (message->msg == CURLMSG_DONE && message->easy_handle == handle)
