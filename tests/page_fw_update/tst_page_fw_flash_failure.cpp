@@ -67,11 +67,16 @@ void TestPageFwFlashFailure::failure_then_whole_update_again()
     r.dev.modify([](devsim::DeviceState &s) { s.flashDotShortfall = 0; });
     r.dev.clearLogs();
     const int firstRun = r.enteredStates().size();
+    const int firstTexts = r.steps->texts.size();
     r.pressUpgrade();
-    QTRY_COMPARE(r.status(), QString());
-    QCOMPARE(r.statusColour(), QColor(0, 0, 0));
-    QCOMPARE(r.bar(), 0);
+    // The red text goes as the run starts. It is blank only until the
+    // device's first notification, a few milliseconds: read when the first
+    // step is left, not by polling.
+    QTRY_VERIFY(r.steps->texts.size() > firstTexts);
+    QCOMPARE(r.steps->texts.at(firstTexts), QStringLiteral("start: "));
     QTRY_VERIFY_WITH_TIMEOUT(r.page->isComplete(), 40000);
+    QCOMPARE(r.statusColour(), QColor(0, 0, 0));
+    QCOMPARE(r.bar(), 100);
     QCOMPARE(r.enteredStates().mid(firstRun), kWholeRun);
     QVERIFY(r.dev.received().startsWith("#BM$STN*"));
     QCOMPARE(r.dev.flashes(), 2);
