@@ -68,12 +68,15 @@ void TestPageFwFlashFailure::failure_then_whole_update_again()
     r.dev.clearLogs();
     const int firstRun = r.enteredStates().size();
     const int firstTexts = r.steps->texts.size();
+    const int firstBars = r.barValues.size();
     r.pressUpgrade();
-    // The red text goes as the run starts. It is blank only until the
-    // device's first notification, a few milliseconds: read when the first
-    // step is left, not by polling.
+    // The red text goes and the bar empties as the run starts. The blank
+    // text lasts only until the device's first notification, a few
+    // milliseconds: read when the first step is left, not by polling.
     QTRY_VERIFY(r.steps->texts.size() > firstTexts);
     QCOMPARE(r.steps->texts.at(firstTexts), QStringLiteral("start: "));
+    QVERIFY(r.barValues.size() > firstBars);
+    QCOMPARE(r.barValues.at(firstBars), 0);
     QTRY_VERIFY_WITH_TIMEOUT(r.page->isComplete(), 40000);
     QCOMPARE(r.statusColour(), QColor(0, 0, 0));
     QCOMPARE(r.bar(), 100);
