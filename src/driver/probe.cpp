@@ -138,7 +138,10 @@ QString Probe::frame_command(const QString &body) const
 }
 
 // The post shared by the three kinds of command: the record joins the queue
-// and the worker is woken; the caller never waits for the worker.
+// and the worker is woken; the caller never waits for the worker. While the
+// worker runs, a command is queued even when the port is closed (a device
+// restarting reopens it before the worker takes the next command); the
+// worker answers it with no_reply() if the port is still closed then.
 template <typename Record>
 bool Probe::post(int operation, Record Posted::*slot, const Record &record)
 {
@@ -147,19 +150,44 @@ bool Probe::post(int operation, Record Posted::*slot, const Record &record)
         qWarning() << "WARNING: command posted from the probe's own worker thread, not sent";
         return false;
     }
-    if (!transport || !transport->is_open())
-        return false;
+    int stamped = 0;
     {
         std::lock_guard<std::mutex> guard(queue_lock);
-        if (stopping)
-            return false;
-        Posted posted;
-        posted.operation = operation;
-        posted.*slot = record;
-        queue.push_back(std::move(posted));
+        stamped = visit;
+        if (transport && !stopping && isRunning()) {
+            Posted posted;
+            posted.operation = operation;
+            posted.visit = visit;
+            posted.*slot = record;
+            queue.push_back(std::move(posted));
+            queue_changed.notify_all();
+            return true;
+        }
     }
-    queue_changed.notify_all();
-    return true;
+    qInfo() << "No connection to the device: command not sent";
+    answer_unsent(stamped);
+    return false;
+}
+
+void Probe::answer_unsent(int of_visit)
+{
+    // Queued, as a reply's verdict reaches a page: after the slot call.
+    QMetaObject::invokeMethod(
+        this,
+        [this, of_visit] {
+            emit exchange_began(of_visit);
+            emit no_reply();
+        },
+        Qt::QueuedConnection);
+}
+
+int Probe::begin_visit()
+{
+    std::lock_guard<std::mutex> guard(queue_lock);
+    if (!queue.empty())
+        qInfo() << "Dropping" << queue.size() << "command(s) of the page before";
+    queue.clear();
+    return ++visit;
 }
 
 bool Probe::queue_talk(const TalkCommand &command)
@@ -203,11 +231,13 @@ void Probe::post_talk(const QString &body, TalkCallback callback, const QStringL
         }
         const QString value = values.value(place - 1);
         if (!is_safe_value(value)) {
-            // The body's own text only: the value may be a password.
+            // The body's own text only: the value may be a password. The
+            // worker answers the refused command in its turn, like any reply.
             qWarning().noquote() << "WARNING: value" << place << "of" << frame_command(body)
                                  << "holds \"*\", \"#\" or a line break; command not sent";
-            // Queued, as a reply's verdict reaches a page: after the slot call.
-            QMetaObject::invokeMethod(this, [this] { emit unexpected_reply(); }, Qt::QueuedConnection);
+            TalkCommand refused = make_talk(body, callback);
+            refused.refused = true;
+            queue_talk(refused);
             return;
         }
         filled += value;

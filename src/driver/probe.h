@@ -69,6 +69,9 @@ public:
         QString reply_suffix = QStringLiteral("\\*");
         bool empty_ok = false;
         int max_empty_tries = kDefaultSends;
+        // A command refused before it was sent (a value that would break
+        // the framing): the worker only answers it with unexpected_reply().
+        bool refused = false;
     };
 
     struct ListenCommand
@@ -91,6 +94,8 @@ public:
     struct Posted
     {
         int operation = NOOP;
+        // The page visit during which it was posted (see begin_visit()).
+        int visit = 0;
         TalkCommand talk;
         ListenCommand listen;
         UpgradeCommand upgrade;
@@ -124,13 +129,22 @@ public:
     // pages' fields refuse the same characters as they are typed.
     static bool is_safe_value(const QString &value);
 
-    // Post a command; true when posted, false when dropped (port closed, or
-    // the probe being stopped). Returns at once: the command waits in the
-    // queue behind those posted before it, so a page's window never freezes
-    // while the worker is busy.
+    // Post a command; true when posted. Returns at once: the command waits in
+    // the queue behind those posted before it, so a page's window never
+    // freezes while the worker is busy. A command never leaves its caller
+    // waiting: one that reaches the worker while the port is closed is
+    // answered with no_reply(), and one that cannot be posted at all (no
+    // worker, or the probe being stopped) returns false and is answered with
+    // no_reply() from the event loop.
     bool queue_talk(const TalkCommand &command);
     bool queue_listen(const ListenCommand &command);
     bool queue_upgrade(const UpgradeCommand &command);
+
+    // A page's visit begins (or ends): the commands still waiting in the
+    // queue belong to the page before and are dropped, and every command
+    // posted from now on carries the returned number, which exchange_began()
+    // names again when the worker takes it up.
+    int begin_visit();
 
     // Ends the worker and closes the port. Never call it from the worker.
     void stop();
@@ -242,6 +256,11 @@ public:
                                  const std::function<void(float)> &progress);
 
 signals:
+    // The worker takes up a command posted during visit `visit` (for the
+    // port's opening, the visit current then); the notifications that follow,
+    // up to the next exchange_began(), answer it. Emitted by the worker, or
+    // from the event loop for a command that could not be posted.
+    void exchange_began(int visit);
     void connection_established();
     void connection_aborted();
     void no_reply();
@@ -607,12 +626,19 @@ protected:
 private:
     template <typename Record>
     bool post(int operation, Record Posted::*slot, const Record &record);
+    // The answer to a command that was not sent: exchange_began(visit), then
+    // no_reply(), from the event loop.
+    void answer_unsent(int visit);
 
     // Under queue_lock. Set by stop() until the worker has ended: the worker
     // takes no further command and posts are refused.
     bool stopping = false;
     // Under queue_lock. The worker is waiting for a command.
     bool waiting = false;
+    // Under queue_lock. The current page visit, stamped on every post.
+    int visit = 0;
+    // The visit of the command the worker runs; the worker's own.
+    int running_visit = 0;
     // Released as the worker's last step: QThread::wait() orders nothing
     // that ThreadSanitizer can see, this does.
     CountingSemaphore worker_ended;

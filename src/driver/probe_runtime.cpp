@@ -44,10 +44,17 @@ void Probe::run()
             // to it already sees is_connected(). Also on a failed open: the
             // pages learn that the worker runs.
             connect_pending = false;
+            int current = 0;
+            {
+                std::lock_guard<std::mutex> guard(queue_lock);
+                current = visit;
+            }
+            emit exchange_began(current);
             emit connection_established();
         }
 
         int operation;
+        int of_visit;
         {
             std::unique_lock<std::mutex> guard(queue_lock);
             waiting = true;
@@ -59,6 +66,7 @@ void Probe::run()
             Posted next = std::move(queue.front());
             queue.pop_front();
             operation = op = next.operation;
+            of_visit = running_visit = next.visit;
             talk_command = std::move(next.talk);
             listen_command = std::move(next.listen);
             upgrade_command = std::move(next.upgrade);
@@ -66,6 +74,14 @@ void Probe::run()
         if (operation < NOOP || operation > UPGRADE)
             continue;
         qInfo() << "Processing command" << kOperationNames[operation];
+        emit exchange_began(of_visit);
+        if (operation != NOOP && (!transport || !transport->is_open())) {
+            // Gone with a restart that never ended, or never opened: the
+            // command cannot reach the device.
+            qInfo() << "Port closed: command not sent";
+            emit no_reply();
+            continue;
+        }
         switch (operation) {
         case TALK:
             op_talk();
@@ -92,6 +108,10 @@ void Probe::op_talk()
     {
         std::lock_guard<std::mutex> guard(queue_lock);
         c = talk_command;
+    }
+    if (c.refused) {
+        emit unexpected_reply();
+        return;
     }
     QString command = c.command;
     QString prefix = c.reply_prefix;
@@ -158,6 +178,15 @@ void Probe::op_listen()
         store_reply(transport->read());
         if (isInterruptionRequested())
             break;
+        // Listening serves the page that asked for it: once that page is
+        // left, the device's next command must not wait behind it.
+        {
+            std::lock_guard<std::mutex> guard(queue_lock);
+            if (visit != running_visit) {
+                qInfo() << "Listening ended: its page was left";
+                break;
+            }
+        }
         if (!(this->*c.callback)(false))
             break;
     }

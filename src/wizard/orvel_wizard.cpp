@@ -29,8 +29,41 @@ OrvelWizard::~OrvelWizard()
     delete ui;
 }
 
+void OrvelWizard::visit(int id, bool fresh)
+{
+    auto *page = qobject_cast<OrvelWizardPage *>(this->page(id));
+    if (page == visiting && !fresh)
+        return;
+    if (visiting && visiting != page)
+        visiting->endVisit();
+    visiting = page;
+    if (!page)
+        return;
+    if (fresh)
+        page->beginVisit();
+    else
+        page->renewVisit();
+}
+
+void OrvelWizard::initializePage(int id)
+{
+    visit(id, true);
+    QWizard::initializePage(id);
+}
+
+void OrvelWizard::cleanupPage(int id)
+{
+    QWizard::cleanupPage(id);
+    if (visiting && visiting == page(id)) {
+        visiting->endVisit();
+        visiting = nullptr;
+    }
+}
+
 void OrvelWizard::handlePageChange(int page_id)
 {
+    // Back returns to a page without setting it up again: it is visited anew.
+    visit(page_id, false);
     qInfo() << "PAGE " << page_id;
     setWindowTitle(page_id == 1 ? QString() : QStringLiteral("OrvelKQInstaller"));
 }

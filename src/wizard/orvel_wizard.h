@@ -29,6 +29,10 @@ public:
     // The alarm mask read at selection, written back by the end page.
     AlarmMask savedAlarmMask;
 
+    // A page's visit begins as it is set up, and ends as it is left.
+    void initializePage(int id) override;
+    void cleanupPage(int id) override;
+
 signals:
     void need_conn_param_correction();
 
@@ -46,6 +50,9 @@ private:
     // Set once the head-loss end has begun: every head monitor of the device
     // reports the same loss, and one message box ends the run.
     bool ending = false;
+    // The page whose visit is under way.
+    class OrvelWizardPage *visiting = nullptr;
+    void visit(int id, bool fresh);
 
     Ui::OrvelWizard *ui;
 };

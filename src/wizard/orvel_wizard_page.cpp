@@ -8,7 +8,7 @@
 
 QSharedPointer<Probe> OrvelWizardPage::probe;
 
-OrvelWizardPage::OrvelWizardPage(QWidget *parent) : QWizardPage(parent) {}
+OrvelWizardPage::OrvelWizardPage(QWidget *parent) : QWizardPage(parent), gate(new DeviceGate(this)) {}
 
 QSharedPointer<Probe> OrvelWizardPage::getProbe()
 {
@@ -18,6 +18,8 @@ QSharedPointer<Probe> OrvelWizardPage::getProbe()
 void OrvelWizardPage::setProbe(const QSharedPointer<Probe> &p)
 {
     probe = p;
+    // The selecting page's visit goes on with the new device.
+    gate->beginVisit(p);
     if (!p)
         return;
 
@@ -52,6 +54,40 @@ QValidator *OrvelWizardPage::deviceTextValidator(QObject *parent)
 }
 
 void OrvelWizardPage::reset() {}
+
+void OrvelWizardPage::beginVisit()
+{
+    gate->beginVisit(probe);
+}
+
+void OrvelWizardPage::renewVisit()
+{
+    // On another device than the visit before, the page starts afresh.
+    if (gate->probe() == probe.data())
+        gate->renewVisit();
+    else
+        gate->beginVisit(probe);
+}
+
+void OrvelWizardPage::endVisit()
+{
+    gate->endVisit();
+}
+
+DeviceGate *OrvelWizardPage::deviceGate() const
+{
+    return gate;
+}
+
+QString OrvelWizardPage::noAnswerText()
+{
+    return tr("The area monitor does not answer. Check its USB cable, then try again.");
+}
+
+QString OrvelWizardPage::wrongAnswerText()
+{
+    return tr("The area monitor gave an unexpected answer. Please try again.");
+}
 
 void OrvelWizardPage::setComplete(bool value)
 {

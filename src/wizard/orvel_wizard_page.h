@@ -2,6 +2,7 @@
 #define ORVEL_WIZARD_PAGE_H
 
 #include "driver/probe.h"
+#include "wizard/device_gate.h"
 
 #include <QSharedPointer>
 #include <QKeyEvent>
@@ -38,6 +39,20 @@ public:
     // the technician back there.
     void setComplete(bool value);
 
+    // The page's visits, begun and ended by the wizard as it shows and leaves
+    // the page (see DeviceGate): a visit begins before initializePage(), is
+    // renewed when Back returns to the page, and ends when the page is left.
+    void beginVisit();
+    void renewVisit();
+    void endVisit();
+    DeviceGate *deviceGate() const;
+
+    // The failure texts of a wait that the device ends without the answer
+    // the page waits for: no answer at all (no_reply), or another one
+    // (unexpected_reply).
+    static QString noAnswerText();
+    static QString wrongAnswerText();
+
 public slots:
     virtual void reset();
 
@@ -49,6 +64,8 @@ protected:
     bool returnStaysInPage = false;
 
     bool complete = false;
+    // The device's notifications for this page's visits.
+    DeviceGate *const gate;
 
 private:
     static QSharedPointer<Probe> probe;

@@ -9,7 +9,9 @@ SignalRecorder::SignalRecorder(QObject *sender, const QMetaObject *base)
     const QMetaMethod fire = SignalTap::staticMetaObject.method(SignalTap::staticMetaObject.indexOfSlot("fire()"));
     for (int i = base->methodCount(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.methodType() != QMetaMethod::Signal)
+        // exchange_began() only numbers the page visit of each exchange; the
+        // visit tests follow it themselves.
+        if (method.methodType() != QMetaMethod::Signal || method.name() == "exchange_began")
             continue;
         auto *tap = new SignalTap(QString::fromLatin1(method.name()), this);
         connect(sender, method, tap, fire, Qt::QueuedConnection);

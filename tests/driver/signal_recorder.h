@@ -14,7 +14,8 @@ class SignalRecorder : public QObject
     Q_OBJECT
 
 public:
-    // Signals declared below `base` (default: all but QObject's own).
+    // Signals declared below `base` (default: all but QObject's own), but
+    // Probe::exchange_began().
     explicit SignalRecorder(QObject *sender, const QMetaObject *base = &QObject::staticMetaObject);
 
     QStringList names() const { return recorded; }

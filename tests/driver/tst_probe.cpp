@@ -86,7 +86,8 @@ private slots:
     void history_keeps_last_200_characters();
     void monitors_called_only_while_monitoring();
     void second_post_queued_behind_first_exchange();
-    void post_dropped_while_port_closed();
+    void post_answered_while_port_closed();
+    void visits_number_exchanges_and_drop_the_queue();
     void stop_and_start_again();
     void stop_cuts_talk_short();
     void stop_right_after_post_data();
@@ -313,9 +314,10 @@ void TestProbe_::second_post_queued_behind_first_exchange()
     QCOMPARE(rig.probe.checked(), QStringList({"#BM A*", "#BM B*"}));
 }
 
-void TestProbe_::post_dropped_while_port_closed()
+void TestProbe_::post_answered_while_port_closed()
 {
-    // Never started: the port is closed and nothing waits.
+    // Never started: nothing can be sent, and the caller still hears that
+    // the device did not answer, once per command, after the call.
     Rig rig;
     QElapsedTimer took;
     took.start();
@@ -323,17 +325,71 @@ void TestProbe_::post_dropped_while_port_closed()
     QVERIFY(!rig.probe.post_listening(QStringLiteral("?A*")));
     QVERIFY(!rig.probe.post_upgrade());
     QVERIFY(took.elapsed() < 100);
+    QVERIFY(rig.signal_names().isEmpty());
+    QVERIFY(rig.signals_heard.wait_for(QStringLiteral("no_reply"), 3));
+    QCOMPARE(rig.signal_names(), (QStringList{"no_reply", "no_reply", "no_reply"}));
 
-    // A failed open still reports the worker as connected; posts are dropped.
+    // A failed open still reports the worker as connected; what is posted
+    // then reaches the worker, which answers it without writing.
+    rig.signals_heard.reset();
     rig.line->set_open_result(false);
     QVERIFY(rig.start());
     QCOMPARE(rig.line->opens(), 1);
     QVERIFY(rig.probe.is_connected());
-    QVERIFY(!rig.probe.post(QStringLiteral("?A*")));
+    QVERIFY(rig.probe.post(QStringLiteral("?A*")));
+    QVERIFY(rig.probe.post_listening(QStringLiteral("?A*")));
+    QVERIFY(rig.signals_heard.wait_for(QStringLiteral("no_reply"), 2));
     QTest::qWait(50);
     QVERIFY(rig.line->talks().isEmpty());
-    QVERIFY(rig.signal_names().isEmpty());
+    QVERIFY(rig.probe.listened().isEmpty());
+    QCOMPARE(rig.signal_names(), (QStringList{"no_reply", "no_reply"}));
     rig.probe.stop();
+}
+
+void TestProbe_::visits_number_exchanges_and_drop_the_queue()
+{
+    Rig rig;
+    QList<int> began;
+    QStringList heard;
+    QObject::connect(&rig.probe, &Probe::exchange_began, &rig.probe, [&](int visit) {
+        began << visit;
+        heard << QStringLiteral("began %1").arg(visit);
+    });
+    QObject::connect(&rig.probe, &Probe::no_reply, &rig.probe, [&] { heard << QStringLiteral("no_reply"); });
+    QVERIFY(rig.start());
+    // The opening is named with the visit current then.
+    QCOMPARE(began, QList<int>{0});
+
+    const int first = rig.probe.begin_visit();
+    rig.line->script(QStringLiteral("#BM A*"), 600);
+    rig.line->script(QStringLiteral("#BM B*"));
+    rig.line->script(QStringLiteral("#BM C*"));
+    QVERIFY(rig.probe.post(QStringLiteral("?A*")));
+    QTest::qWait(100);
+    // B waits behind A when the page is left: it is dropped, A still ends.
+    QVERIFY(rig.probe.post(QStringLiteral("?B*")));
+    const int second = rig.probe.begin_visit();
+    QVERIFY(second > first);
+    QVERIFY(rig.probe.post(QStringLiteral("?C*")));
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.line->talks().size(), 2);
+    QVERIFY(rig.line->talks().at(0).command.contains(QLatin1String("?A*")));
+    QVERIFY(rig.line->talks().at(1).command.contains(QLatin1String("?C*")));
+    QCOMPARE(began, (QList<int>{0, first, second}));
+
+    // A command refused for its value is answered in its turn, as its visit's.
+    rig.probe.wifi__set_ssid(QStringLiteral("net*work"));
+    QVERIFY(rig.signals_heard.wait_for(QStringLiteral("unexpected_reply")));
+    QCOMPARE(began.last(), second);
+    QCOMPARE(rig.line->talks().size(), 2);
+    rig.probe.stop();
+
+    // Stopped: the answer to a command posted now is named with its visit
+    // and comes after it.
+    heard.clear();
+    const int third = rig.probe.begin_visit();
+    QVERIFY(!rig.probe.post(QStringLiteral("?D*")));
+    QTRY_COMPARE(heard, (QStringList{QStringLiteral("began %1").arg(third), QStringLiteral("no_reply")}));
 }
 
 void TestProbe_::stop_and_start_again()
