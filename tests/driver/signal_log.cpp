@@ -38,7 +38,9 @@ SignalLog::SignalLog(QObject *sender) : sender_object(sender)
 {
     const QMetaObject *meta = sender->metaObject();
     for (int i = QThread::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-        if (meta->method(i).methodType() != QMetaMethod::Signal)
+        // exchange_began() only numbers the page visit of each exchange; the
+        // visit tests follow it themselves.
+        if (meta->method(i).methodType() != QMetaMethod::Signal || meta->method(i).name() == "exchange_began")
             continue;
         // Our own method ids start behind QObject's.
         QMetaObject::connect(sender, i, this, QObject::staticMetaObject.methodCount() + signal_indexes.size(),
