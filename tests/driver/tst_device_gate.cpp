@@ -23,6 +23,18 @@ struct GateRig
         return opened.wait(5000);
     }
 
+    // Started, the device's every checked reply answered with `signal`, and
+    // a visit begun.
+    bool startVisitAnswering(void (Probe::*signal)())
+    {
+        if (!start())
+            return false;
+        Probe *p = probe.data();
+        probe->set_check_hook([p, signal] { emit(p->*signal)(); });
+        gate.beginVisit(probe);
+        return true;
+    }
+
     ~GateRig() { probe->stop(); }
 };
 
@@ -73,11 +85,7 @@ void TestDeviceGate::burst_moves_machine_through_each_step()
 void TestDeviceGate::answers_of_an_earlier_visit_pass_nobody()
 {
     GateRig rig;
-    QVERIFY(rig.start());
-    Probe *p = rig.probe.data();
-    rig.probe->set_check_hook([p] { emit p->device__connection_mode_set(); });
-
-    rig.gate.beginVisit(rig.probe);
+    QVERIFY(rig.startVisitAnswering(&Probe::device__connection_mode_set));
     QSignalSpy heard(rig.gate.relay(&Probe::device__connection_mode_set), &DeviceRelay::heard);
     int earlierReactions = 0;
     rig.gate.on(&Probe::device__connection_mode_set, [&] { ++earlierReactions; });
@@ -107,10 +115,7 @@ void TestDeviceGate::answers_of_an_earlier_visit_pass_nobody()
 void TestDeviceGate::ended_visit_lets_nothing_through()
 {
     GateRig rig;
-    QVERIFY(rig.start());
-    Probe *p = rig.probe.data();
-    rig.probe->set_check_hook([p] { emit p->device__connection_mode_set(); });
-    rig.gate.beginVisit(rig.probe);
+    QVERIFY(rig.startVisitAnswering(&Probe::device__connection_mode_set));
     QSignalSpy heard(rig.gate.relay(&Probe::device__connection_mode_set), &DeviceRelay::heard);
     QSignalSpy unanswered(rig.gate.relay(&Probe::no_reply), &DeviceRelay::heard);
 
