@@ -418,6 +418,9 @@ signals:
     void fw_flash_success();
     void fw_flash_end();
     void fw_upgraded();
+    // The device did not come back after flashing (its port did not reopen
+    // in time): the update is not confirmed, and the port stays closed.
+    void fw_restart_failure();
 
 protected:
     void run() override;
@@ -488,6 +491,10 @@ protected:
     // The worker's pauses: sleeps `ms`, but ends within a fraction of a
     // second once the worker is being stopped; false then.
     bool rest(unsigned long ms);
+    // After the device's restart: opens the port again, trying until it
+    // opens or the time a restart may take has passed; false also when the
+    // worker is being stopped. The port stays closed on false.
+    bool reopen_after_restart();
 
     // Stores a heard text in reply, raw and history and shows the history to
     // the monitors while monitoring is on.
