@@ -1,11 +1,20 @@
 #include "driver/probe.h"
 
+#include <QDebug>
+#include <QElapsedTimer>
+
 namespace {
 
 // Around a device reboot: the pause after closing the port and after it is
 // back, and the pause between two attempts to reopen it.
 constexpr unsigned long kRebootSettleMs = 2000;
 constexpr unsigned long kReopenPauseMs = 100;
+// How long a restarting device's port is tried again. The device's own
+// restart takes a few seconds (the pauses before the first try are sized for
+// it); a USB port that has not come back 20 s later will not without the
+// technician (cable pulled, device hung), and the page waiting for it must
+// be told.
+constexpr qint64 kRestartReturnMs = 20000;
 
 } // namespace
 
@@ -99,18 +108,35 @@ bool Probe::device__set_connection_mode__callback()
     return check_contains("OK", &Probe::device__connection_mode_set);
 }
 
+bool Probe::reopen_after_restart()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!transport->open(QIODevice::ReadWrite)) {
+        if (waited.elapsed() >= kRestartReturnMs) {
+            qInfo() << "The device's port did not come back within" << kRestartReturnMs << "ms";
+            return false;
+        }
+        if (!rest(kReopenPauseMs))
+            return false;
+    }
+    return true;
+}
+
 bool Probe::device__reboot__callback()
 {
     // The device's USB port goes away while it restarts: wait until it can be
-    // opened again, unless the probe is being stopped (then give up quietly,
-    // at any point of the wait, so that a device that never comes back
-    // cannot hold the worker, nor a stop wait for the pauses).
+    // opened again. A probe being stopped gives up quietly, at any point of
+    // the wait, so that a stop never waits for the pauses.
     transport->close();
     if (!rest(kRebootSettleMs))
         return true;
-    while (!transport->open(QIODevice::ReadWrite)) {
-        if (!rest(kReopenPauseMs))
-            return true;
+    if (!reopen_after_restart()) {
+        // A device that did not come back did not answer: the page that
+        // waits for it learns so, and later commands find the port closed.
+        if (!isInterruptionRequested())
+            emit no_reply();
+        return true;
     }
     if (!rest(kRebootSettleMs))
         return true;

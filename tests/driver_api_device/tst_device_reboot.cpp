@@ -12,6 +12,7 @@ private slots:
     void silent_device_still_reopens();
     void waits_for_the_port_to_come_back();
     void stop_ends_the_wait_for_a_port_that_never_returns();
+    void port_that_never_returns_is_no_reply();
 };
 
 void TestDeviceReboot::silent_device_still_reopens()
@@ -83,6 +84,33 @@ void TestDeviceReboot::stop_ends_the_wait_for_a_port_that_never_returns()
     QVERIFY(rig.probe.isFinished());
     QTest::qWait(30);
     QCOMPARE(rig.log.results(), QStringList());
+}
+
+void TestDeviceReboot::port_that_never_returns_is_no_reply()
+{
+    ProbeRig rig;
+    QVERIFY(rig.start());
+    rig.line->set_open_result(false);
+
+    QElapsedTimer clock;
+    clock.start();
+    rig.probe.device__reboot();
+    QVERIFY(rig.log.wait_for(QStringLiteral("no_reply"), 30000));
+    const qint64 took = clock.elapsed();
+
+    // 2 s, then 20 s of trying: the page that waits learns that the device
+    // is gone, and the worker is free again.
+    QVERIFY2(took >= 22000 && took < 24000, qPrintable(QString::number(took)));
+    QVERIFY(rig.settle(1000));
+    QVERIFY(!rig.line->is_open());
+    QCOMPARE(rig.log.results(), QStringList{"no_reply()"});
+
+    // The port stays closed: the next command is not sent, and says so.
+    rig.log.clear();
+    rig.probe.device__get_connection_mode();
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.log.results(), QStringList{"no_reply()"});
+    QCOMPARE(rig.commands(), QStringList{"#BMSREBOOT*"});
 }
 
 QTEST_GUILESS_MAIN(TestDeviceReboot)
