@@ -192,11 +192,16 @@ void Probe::op_upgrade()
     fw_finalize(blocks, command.major, command.minor);
 
     // The device restarts after flashing: its port goes away and comes back.
-    // A probe being stopped leaves the port closed.
+    // A probe being stopped leaves the port closed. A device that does not
+    // come back is a failed update, whatever the flashing said.
     transport->close();
     if (!rest(kRestartPauseMs))
         return;
-    transport->open(QIODevice::ReadWrite);
+    if (!reopen_after_restart()) {
+        if (!isInterruptionRequested())
+            emit fw_restart_failure();
+        return;
+    }
     transport->clear();
     emit fw_upgraded();
 }
