@@ -54,7 +54,7 @@ const char kValidationFailure[] =
     QT_TRANSLATE_NOOP("PageFWUpdate", "Failure while validating bundle FW files. Please reinstall this software and "
                                       "ensure that no installation file is replaced.");
 
-// The steps; the first is the run's first step, the last four end a run.
+// The steps; the first is the run's first step, those from kFirstFinal on end a run.
 const Step kSteps[] = {
     {"start", nullptr, Outcome::Working, false, Monitoring::Keep},
     {"validation_begin", QT_TRANSLATE_NOOP("PageFWUpdate", "Validating bundled FW files..."), Outcome::Working, true,
@@ -75,6 +75,17 @@ const Step kSteps[] = {
     {"flash_failure",
      QT_TRANSLATE_NOOP("PageFWUpdate", "Failure while copying FW files in the system memory. Please try again, and "
                                        "if the problem persists, contact the support."),
+     Outcome::Failed, false, Monitoring::Keep},
+    // The device's port did not come back after flashing.
+    {"restart_failure",
+     QT_TRANSLATE_NOOP("PageFWUpdate", "The Area Monitor did not restart after flashing, so the FW update is not "
+                                       "confirmed. Please check its USB connection, then go back and search for it "
+                                       "again. If the problem persists, contact the support."),
+     Outcome::Failed, false, Monitoring::Keep},
+    // The update could not be sent: the device's port is closed.
+    {"no_answer",
+     QT_TRANSLATE_NOOP("PageFWUpdate", "The Area Monitor cannot be reached. Please check its USB connection, then "
+                                       "go back and search for it again."),
      Outcome::Failed, false, Monitoring::Keep},
     {"upgraded", nullptr, Outcome::Upgraded, false, Monitoring::On},
 };
@@ -100,6 +111,7 @@ const Link kLinks[] = {
     {"flash_begin", &Probe::fw_flash_failure, "flash_failure"},
     {"flash_begin", &Probe::fw_flash_success, "flash_success"},
     {"flash_success", &Probe::fw_upgraded, "upgraded"},
+    {"flash_success", &Probe::fw_restart_failure, "restart_failure"},
 };
 
 int stepIndex(const char *name)
@@ -129,21 +141,6 @@ const ProgressShare kProgress[] = {
 const QColor kWorkingColour(0, 0, 0);
 const QColor kFailureColour(255, 0, 0);
 
-// Emits heard() in its own thread for a notification that comes from another.
-class NotificationRelay : public QObject
-{
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-signals:
-    void heard();
-
-public slots:
-    void hear() { emit heard(); }
-};
-
 } // namespace
 
 PageFWUpdate::PageFWUpdate(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageFWUpdate)
@@ -171,37 +168,15 @@ void PageFWUpdate::buildSteps()
     }
     group->setInitialState(qobject_cast<QState *>(states.first()));
 
-    // The device's worker sends its notifications in bursts (fw_valid and
-    // fw_upload_begin at once). A machine listens to a signal only while the
-    // transition's state is active, so a notification taken straight from
-    // the worker would be lost when it comes before the GUI thread has
-    // entered the step that waits for it. Relayed in this thread, each one
-    // arrives after the one before has moved the machine on.
-    for (const Link &link : kLinks) {
-        auto *relay = new NotificationRelay(this);
-        qobject_cast<QState *>(states.at(stepIndex(link.from)))
-            ->addTransition(relay, &NotificationRelay::heard, states.at(stepIndex(link.to)));
-        relays << relay;
-    }
-}
-
-void PageFWUpdate::linkDevice(const QSharedPointer<Probe> &probe)
-{
-    for (const QMetaObject::Connection &reaction : deviceReactions)
-        disconnect(reaction);
-    deviceReactions.clear();
-    if (!probe)
-        return;
-
-    for (int i = 0; i < relays.size(); ++i) {
-        deviceReactions << connect(probe.data(), kLinks[i].signal, static_cast<NotificationRelay *>(relays.at(i)),
-                                   &NotificationRelay::hear);
-    }
-    for (const ProgressShare &share : kProgress) {
-        deviceReactions << connect(probe.data(), share.signal, this, [this, share](float fraction) {
-            setProgress(fraction, share.factor, share.base);
-        });
-    }
+    // Through the page's gate: the worker sends its notifications in bursts
+    // (fw_valid and fw_upload_begin at once), and each must find the step
+    // that waits for it.
+    for (const Link &link : kLinks)
+        gate->transition(qobject_cast<QState *>(states.at(stepIndex(link.from))), link.signal,
+                         states.at(stepIndex(link.to)));
+    // The update itself never answers no_reply(): it comes when the command
+    // could not be sent at all, and nothing else would end the run.
+    gate->transition(group, &Probe::no_reply, states.at(stepIndex("no_answer")));
 }
 
 void PageFWUpdate::initializePage()
@@ -210,7 +185,9 @@ void PageFWUpdate::initializePage()
     ui->progress_fw->setValue(0);
     showStatus(QString(), kWorkingColour);
     ui->button_update->setEnabled(true);
-    linkDevice(getProbe());
+    // The bar follows the device's progress during this visit.
+    for (const ProgressShare &share : kProgress)
+        gate->on(share.signal, [this, share](float fraction) { setProgress(fraction, share.factor, share.base); });
 }
 
 bool PageFWUpdate::isComplete() const
@@ -308,5 +285,3 @@ void PageFWUpdate::setBackEnabled(bool enabled)
         if (QAbstractButton *back = w->button(QWizard::BackButton))
             back->setEnabled(enabled);
 }
-
-#include "page_fw_update.moc"

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QMetaObject>
 #include <QStateMachine>
 
 namespace Ui {
@@ -33,9 +32,6 @@ public slots:
 private:
     // The states, their entry actions and transitions; built once.
     void buildSteps();
-    // The device selected now drives the machine and the bar; the device
-    // of an earlier visit no longer does.
-    void linkDevice(const QSharedPointer<Probe> &probe);
     // The entry action of step `index` of the step table.
     void enterStep(int index);
     void setProgress(float fraction, int factor, int base);
@@ -47,9 +43,6 @@ private:
     Ui::PageFWUpdate *ui;
     QStateMachine machine;
     QList<QAbstractState *> states;
-    // One per transition: passes the device's notification on in this thread.
-    QList<QObject *> relays;
-    QList<QMetaObject::Connection> deviceReactions;
 };
 
 #endif // PAGE_FW_UPDATE_H

@@ -54,9 +54,15 @@ void StepLog::handle(QtMsgType type, const QMessageLogContext &context, const QS
         next(type, context, message);
 }
 
-FwPageRig::FwPageRig(const devsim::DeviceState &state) : dev(rig.addDevice(state))
+FwPageRig::FwPageRig(const devsim::DeviceState &state, Port port) : dev(rig.addDevice(state))
 {
     OrvelWizard &wizard = rig.wizard();
+    if (port == Port::Gone) {
+        dev.modify([](devsim::DeviceState &s) { s.rebootNeverReturns = true; });
+        dev.restart();
+        if (!dev.waitUntilDown(5000))
+            return;
+    }
     probe = rig.select(dev);
     if (!probe)
         return;

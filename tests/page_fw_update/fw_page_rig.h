@@ -54,7 +54,10 @@ private:
 class FwPageRig
 {
 public:
-    explicit FwPageRig(const devsim::DeviceState &state);
+    // Gone: the device's port went away for good before the probe could
+    // open it (the probe then runs on a closed port).
+    enum class Port { Open, Gone };
+    explicit FwPageRig(const devsim::DeviceState &state, Port port = Port::Open);
 
     // The device was selected and the page is shown.
     bool ready() { return probe && rig.wizard().currentId() == 3; }
