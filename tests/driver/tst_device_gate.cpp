@@ -18,9 +18,12 @@ struct GateRig
 
     bool start()
     {
-        QSignalSpy opened(probe.data(), &Probe::connection_established);
+        // Queued into this thread: a spy would be called in the worker.
+        bool opened = false;
+        QObject::connect(probe.data(), &Probe::connection_established, &gate, [&opened] { opened = true; },
+                         Qt::QueuedConnection);
         probe->start();
-        return opened.wait(5000);
+        return QTest::qWaitFor([&opened] { return opened; }, 5000);
     }
 
     // Started, the device's every checked reply answered with `signal`, and
