@@ -236,6 +236,9 @@ private slots:
     void quoted_buttons();
     void texts_fit_data();
     void texts_fit();
+    void one_translation_per_text();
+    void one_voice_one_term_data();
+    void one_voice_one_term();
 };
 
 void TestTextsFit::quoted_buttons_data()
@@ -355,6 +358,55 @@ void TestTextsFit::texts_fit()
                           .arg(label->heightForWidth(label->width()))
                           .arg(label->text());
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
+}
+
+// The same English text reads the same in Italian on every page.
+void TestTextsFit::one_translation_per_text()
+{
+    Locale language(QStringLiteral("it_IT"));
+    std::map<QString, std::pair<QString, QString>> seen; // source -> (context, translation)
+    QStringList faults;
+    for (const auto &context : catalogueSources())
+        for (const QString &source : context.second) {
+            const QString italian = translated(context.first, source);
+            const auto before = seen.emplace(source, std::make_pair(context.first, italian)).first->second;
+            if (before.second != italian)
+                faults << QStringLiteral("\"%1\": %2 \"%3\", %4 \"%5\"")
+                              .arg(source, before.first, before.second, context.first, italian);
+        }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTextsFit::one_voice_one_term_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("instead");
+    // The technician is addressed in the impersonal form ("Selezionare", "Riprovare").
+    for (const char *word : {"tu", "tuo", "vostro", "stiamo", "inserisci", "riprova", "seleziona", "controlla",
+                             "scollega"})
+        QTest::addRow("%s", word) << QString::fromUtf8(word) << QStringLiteral("the impersonal form");
+    QTest::newRow("wifi") << "wifi" << "Wi-Fi";
+    QTest::newRow("strumento") << "strumento" << "monitor d'area";
+    QTest::newRow("dispositivo") << "dispositivo" << "monitor d'area";
+    QTest::newRow("testa di misura") << "testa di misura" << "sonda";
+}
+
+// One voice and one word for each thing, in every Italian text.
+void TestTextsFit::one_voice_one_term()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, instead);
+    Locale language(QStringLiteral("it_IT"));
+    const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)),
+                                   QRegularExpression::UseUnicodePropertiesOption |
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const auto &context : catalogueSources())
+        for (const QString &text : contextTexts(context.first))
+            if (plain(text).contains(whole))
+                found << context.first + QStringLiteral(": ") + text;
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\"%1\" where %2 is meant:\n%3")
+                                             .arg(word, instead, found.join(QLatin1Char('\n')))));
 }
 
 QTEST_MAIN(TestTextsFit)
