@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Internet site</source>
-        <translation>Sito internet</translation>
+        <translation>Sito web</translation>
     </message>
     <message>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
@@ -40,11 +40,11 @@ p, li { white-space: pre-wrap; }
     <name>OrvelWizard</name>
     <message>
         <source>Orvel Vek QTR4417/QTK4419 area monitor installer</source>
-        <translation>Installazione monitor d'area Orvel Vek QTR4417/QTK4419</translation>
+        <translation>Installazione monitor d&apos;area Orvel Vek QTR4417/QTK4419</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Welcome to the installation wizard for ORVEL VEK area monitors.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;In order to begin, click on the button &amp;quot;Next&amp;quot;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Benvenuti nella procedura guidata di installazione dei monitor d'area ORVEL VEK.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;Per iniziare, fare clic sul pulsante &amp;quot;Avanti&amp;quot;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Benvenuti nella procedura guidata di installazione dei monitor d&apos;area ORVEL VEK.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;Per iniziare, fare clic sul pulsante &amp;quot;Successivo&amp;quot;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Congratulations!</source>
@@ -60,11 +60,22 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Are you sure? Any communication with the area monitor and the configuration procedures will be interrupted and the configuration may be incomplete.</source>
-        <translation>Si è sicuri? Ogni comunicazione con il monitor d'area e le procedure di configurazione verranno interrotte e la configurazione potrebbe risultare incompleta.</translation>
+        <translation>Si è sicuri? Ogni comunicazione con il monitor d&apos;area e le procedure di configurazione verranno interrotte e la configurazione potrebbe risultare incompleta.</translation>
     </message>
     <message>
         <source>The probe head has been disconnected.</source>
-        <translation>La testa di misura è stata scollegata.</translation>
+        <translation>La sonda è stata scollegata.</translation>
+    </message>
+</context>
+<context>
+    <name>OrvelWizardPage</name>
+    <message>
+        <source>The area monitor does not answer. Check its USB cable, then try again.</source>
+        <translation>Il monitor d&apos;area non risponde. Controllare il cavo USB e riprovare.</translation>
+    </message>
+    <message>
+        <source>The area monitor gave an unexpected answer. Please try again.</source>
+        <translation>Il monitor d&apos;area ha dato una risposta inattesa. Riprovare.</translation>
     </message>
 </context>
 <context>
@@ -80,7 +91,7 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>This area monitor can connect itself to your FTP server in two ways.
  Please select which type of connection you want to use:</source>
-        <translation>Questo monitor d&apos;area può collegarsi al vostro server FTP in due modi.
+        <translation>Questo monitor d&apos;area può collegarsi al server FTP in due modi.
  Selezionare il tipo di connessione da usare:</translation>
     </message>
     <message>
@@ -102,14 +113,14 @@ p, li { white-space: pre-wrap; }
         <source>The Area Monitor has been initialized successfully.
 By clicking &quot;Finish&quot;, the wizard will be closed and the area monitor could be either disconnected from this PC or be used by other programs.</source>
         <translation>Il monitor d&apos;area è stato inizializzato correttamente.
-Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monitor d&apos;area potrà essere scollegato da questo PC oppure essere usato da altri programmi.</translation>
+Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monitor d&apos;area potrà essere scollegato da questo PC o usato da altri programmi.</translation>
     </message>
 </context>
 <context>
     <name>PageFWUpdate</name>
     <message>
         <source>PageFWUpdate</source>
-        <translation>Pagina di aggiornamento firmware</translation>
+        <translation>Pagina di aggiornamento del firmware</translation>
     </message>
     <message>
         <source>Firmware Update</source>
@@ -117,7 +128,7 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>The firmware of the Area Monitor is older than the last one, which is required to run this wizard properly. Please ensure to have a stable connection between the device and this PC, that both are properly powered or have a good level of charge, and press &quot;Upgrade now&quot; to start flashing the new firmware.</source>
-        <translation>Il firmware del monitor d&apos;area è precedente all&apos;ultimo, necessario per il corretto funzionamento di questa procedura guidata. Assicurarsi che il collegamento tra il dispositivo e questo PC sia stabile, che entrambi siano alimentati correttamente o abbiano un buon livello di carica, e premere &quot;Aggiorna ora&quot; per avviare la scrittura del nuovo firmware.</translation>
+        <translation>Il firmware del monitor d&apos;area è precedente all&apos;ultima versione, necessaria per il corretto funzionamento di questa procedura guidata. Assicurarsi che il collegamento tra il monitor d&apos;area e questo PC sia stabile e che entrambi siano alimentati o abbiano un buon livello di carica, quindi premere &quot;Aggiorna ora&quot; per avviare la scrittura del nuovo firmware.</translation>
     </message>
     <message>
         <source>Upgrade now</source>
@@ -125,35 +136,35 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Uploading FW to the Area Monitor...</source>
-        <translation>Caricamento del FW sul monitor d&apos;area...</translation>
+        <translation>Caricamento del firmware sul monitor d&apos;area...</translation>
     </message>
     <message>
         <source>Failure while validating bundle FW files. Please reinstall this software and ensure that no installation file is replaced.</source>
-        <translation>Errore durante la verifica dei file FW inclusi. Reinstallare questo software e assicurarsi che nessun file di installazione venga sostituito.</translation>
+        <translation>Errore durante la verifica dei file del firmware forniti. Reinstallare questo programma e assicurarsi che nessun file di installazione venga sostituito.</translation>
     </message>
     <message>
         <source>Validating bundled FW files...</source>
-        <translation>Verifica dei file FW inclusi...</translation>
+        <translation>Verifica dei file del firmware forniti...</translation>
     </message>
     <message>
         <source>FW files correctly checksumed.</source>
-        <translation>Checksum dei file FW verificato correttamente.</translation>
+        <translation>File del firmware verificati correttamente.</translation>
     </message>
     <message>
         <source>FW file correctly uploaded.</source>
-        <translation>File FW caricato correttamente.</translation>
+        <translation>File del firmware caricato correttamente.</translation>
     </message>
     <message>
         <source>FW file flashed correctly in memory.</source>
-        <translation>File FW scritto correttamente in memoria.</translation>
+        <translation>File del firmware scritto correttamente in memoria.</translation>
     </message>
     <message>
         <source>Failure while uploading FW files. Please try again,and if the problem persists, contact the support.</source>
-        <translation>Errore durante il caricamento dei file FW. Riprovare e, se il problema persiste, contattare l&apos;assistenza.</translation>
+        <translation>Errore durante il caricamento dei file del firmware. Riprovare e, se il problema persiste, contattare l&apos;assistenza.</translation>
     </message>
     <message>
         <source>Failure while copying FW files in the system memory. Please try again, and if the problem persists, contact the support.</source>
-        <translation>Errore durante la copia dei file FW nella memoria del sistema. Riprovare e, se il problema persiste, contattare l&apos;assistenza.</translation>
+        <translation>Errore durante la copia dei file del firmware nella memoria di sistema. Riprovare e, se il problema persiste, contattare l&apos;assistenza.</translation>
     </message>
 </context>
 <context>
@@ -200,11 +211,11 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Successful mobile network service access</source>
-        <translation>Accesso al servizio di rete mobile riuscito</translation>
+        <translation>Accesso alla rete mobile riuscito</translation>
     </message>
     <message>
         <source>Ended successfully</source>
-        <translation>Terminato con successo</translation>
+        <translation>Concluso correttamente</translation>
     </message>
     <message>
         <source>Folder check</source>
@@ -268,11 +279,11 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>WIFI configuration</source>
-        <translation>Configurazione WIFI</translation>
+        <translation>Configurazione Wi-Fi</translation>
     </message>
     <message>
         <source>Read file on remote server request</source>
-        <translation>Richiesta di lettura file sul server remoto</translation>
+        <translation>Richiesta di lettura del file sul server remoto</translation>
     </message>
     <message>
         <source>Opening file on the server</source>
@@ -284,7 +295,7 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Write file on remote server request</source>
-        <translation>Richiesta di scrittura file sul server remoto</translation>
+        <translation>Richiesta di scrittura del file sul server remoto</translation>
     </message>
     <message>
         <source>Writing byte packet</source>
@@ -304,15 +315,15 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Low battery level. Please power the device thru the USB port.</source>
-        <translation>Livello batteria basso. Alimentare il dispositivo tramite la porta USB.</translation>
+        <translation>Livello della batteria basso. Alimentare il monitor d&apos;area tramite la porta USB.</translation>
     </message>
     <message>
         <source>Low battery level. Please power the device thru the power supply.</source>
-        <translation>Livello batteria basso. Alimentare il dispositivo tramite l&apos;alimentatore.</translation>
+        <translation>Livello della batteria basso. Alimentare il monitor d&apos;area con l&apos;alimentatore.</translation>
     </message>
     <message>
         <source>Reading current FTP server IP...</source>
-        <translation>Lettura dell&apos;IP attuale del server FTP...</translation>
+        <translation>Lettura dell&apos;indirizzo IP attuale del server FTP...</translation>
     </message>
     <message>
         <source>Reading current FTP username...</source>
@@ -328,7 +339,7 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Sending FTP server IP...</source>
-        <translation>Invio dell&apos;IP del server FTP...</translation>
+        <translation>Invio dell&apos;indirizzo IP del server FTP...</translation>
     </message>
     <message>
         <source>Sending FTP username...</source>
@@ -348,7 +359,7 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Enabling FTP...</source>
-        <translation>Attivazione FTP...</translation>
+        <translation>Attivazione dell&apos;FTP...</translation>
     </message>
     <message>
         <source>Establishing first connection between area monitor and FTP server. Please wait...</source>
@@ -356,7 +367,7 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Closing the connection with the network...</source>
-        <translation>Chiusura della connessione con la rete...</translation>
+        <translation>Chiusura della connessione alla rete...</translation>
     </message>
     <message>
         <source>Connection issues detected. Trying to kill sync job...</source>
@@ -368,7 +379,7 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Creating required files and folders on the FTP server...</source>
-        <translation>Creazione di file e cartelle necessari sul server FTP...</translation>
+        <translation>Creazione dei file e delle cartelle necessari sul server FTP...</translation>
     </message>
     <message>
         <source>Checking battery status...</source>
@@ -376,11 +387,11 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Battery level ok.</source>
-        <translation>Livello batteria ok.</translation>
+        <translation>Livello della batteria sufficiente.</translation>
     </message>
     <message>
         <source>Fatal error.</source>
-        <translation>Errore fatale.</translation>
+        <translation>Errore irreversibile.</translation>
     </message>
     <message>
         <source>Error while trying to connect to FTP server. The host is reachable but the FTP server is not responding. Please report the issue to the FTP server admin.</source>
@@ -395,7 +406,7 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     </message>
     <message>
         <source>Modem connection configuration</source>
-        <translation>Configurazione della connessione modem</translation>
+        <translation>Configurazione della connessione via modem</translation>
     </message>
     <message>
         <source>SIM PIN*</source>
@@ -416,16 +427,16 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
     <message>
         <source>Would you like to receive allarms or reports via SMS?
 Please add your mobile number (optional)</source>
-        <translation>Desideri ricevere allarmi o rapporti via SMS?
-Inserisci il tuo numero di cellulare (facoltativo)</translation>
+        <translation>Si desidera ricevere allarmi o rapporti via SMS?
+Inserire il numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Please insert a valid phone number</source>
-        <translation>Inserisci un numero di telefono valido</translation>
+        <translation>Inserire un numero di telefono valido</translation>
     </message>
     <message>
         <source>Select your operator</source>
-        <translation>Seleziona il tuo operatore</translation>
+        <translation>Selezionare l&apos;operatore</translation>
     </message>
     <message>
         <source>APN</source>
@@ -445,15 +456,15 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>The FTP channel socket should be configured as &quot;open&quot;. Please check your operator include this possibility in your plan</source>
-        <translation>Il socket del canale FTP deve essere configurato come &quot;aperto&quot;. Verifica che il piano del tuo operatore includa questa possibilità</translation>
+        <translation>Il socket del canale FTP deve essere configurato come &quot;aperto&quot;. Verificare che il piano tariffario dell&apos;operatore lo consenta.</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation>Avanti</translation>
+        <translation>Successivo</translation>
     </message>
     <message>
         <source>We&apos;re doing the necessary setup of the modem. If required, please provide the correct PIN code to unlock the SIM card.</source>
-        <translation>Stiamo eseguendo la configurazione necessaria del modem. Se richiesto, inserisci il codice PIN corretto per sbloccare la SIM.</translation>
+        <translation>Configurazione del modem in corso. Se richiesto, inserire il codice PIN corretto per sbloccare la SIM.</translation>
     </message>
     <message>
         <source>Switching to mobile connection mode...</source>
@@ -461,11 +472,11 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Rebooting machine. Please wait...</source>
-        <translation>Riavvio dello strumento. Attendere prego...</translation>
+        <translation>Riavvio del monitor d&apos;area. Attendere...</translation>
     </message>
     <message>
         <source>Please unplug and replug the USB cable</source>
-        <translation>Scollega e ricollega il cavo USB</translation>
+        <translation>Scollegare e ricollegare il cavo USB</translation>
     </message>
     <message>
         <source>Waiting to restablish USB connection...</source>
@@ -481,15 +492,15 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Checking if the SIM is protected by PIN...</source>
-        <translation>Verifica se la SIM è protetta da PIN...</translation>
+        <translation>Verifica della protezione PIN della SIM...</translation>
     </message>
     <message>
         <source>PIN not detected. Please insert the PIN to unlock.</source>
-        <translation>PIN non rilevato. Inserisci il PIN per sbloccare.</translation>
+        <translation>La SIM richiede il PIN. Inserire il PIN per sbloccarla.</translation>
     </message>
     <message>
         <source>No more PIN attempts allowed. Please provide the correct PUK code to setup a new PIN.</source>
-        <translation>Non sono ammessi altri tentativi di PIN. Inserisci il codice PUK corretto per impostare un nuovo PIN.</translation>
+        <translation>Tentativi di inserimento del PIN esauriti. Inserire il codice PUK corretto per impostare un nuovo PIN.</translation>
     </message>
     <message>
         <source>Sending PIN...</source>
@@ -501,15 +512,15 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Wrong PIN. Please insert the right PIN to unlock.</source>
-        <translation>PIN errato. Inserisci il PIN corretto per sbloccare.</translation>
+        <translation>PIN errato. Inserire il PIN corretto per sbloccare la SIM.</translation>
     </message>
     <message>
         <source>Wrong PUK. Please insert the right PUK to unlock.</source>
-        <translation>PUK errato. Inserisci il PUK corretto per sbloccare.</translation>
+        <translation>PUK errato. Inserire il PUK corretto per sbloccare la SIM.</translation>
     </message>
     <message>
         <source>Wrong PUK. The SIM is out of order and must be replaced by a new one.</source>
-        <translation>PUK errato. La SIM è fuori servizio e deve essere sostituita con una nuova.</translation>
+        <translation>PUK errato. La SIM è bloccata definitivamente e deve essere sostituita.</translation>
     </message>
     <message>
         <source>Deactivating PIN lock...</source>
@@ -533,7 +544,7 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Detected low signal strength. If you proceed, the FTP communication could fail.</source>
-        <translation>Rilevata un&apos;intensità del segnale bassa. Se prosegui, la comunicazione FTP potrebbe non riuscire.</translation>
+        <translation>Segnale debole: proseguendo, la comunicazione FTP potrebbe non riuscire.</translation>
     </message>
     <message>
         <source>The modem is ready and configured.</source>
@@ -541,11 +552,11 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>The procedure has entered a failure state. Please retry and contact the support service if the problem persists.</source>
-        <translation>La procedura è entrata in uno stato di errore. Riprova e contatta l&apos;assistenza se il problema persiste.</translation>
+        <translation>La procedura non è riuscita. Riprovare e, se il problema persiste, contattare l&apos;assistenza.</translation>
     </message>
     <message>
         <source>SIM not inserted. Please ensure you have correctly inserted the SIM and try again.</source>
-        <translation>SIM non inserita. Verifica di aver inserito correttamente la SIM e riprova.</translation>
+        <translation>SIM non inserita. Verificare che la SIM sia inserita correttamente e riprovare.</translation>
     </message>
     <message>
         <source>Failed to switch to mobile connection mode.</source>
@@ -557,15 +568,15 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>An APN was found in the probe memory, APN field updated accordingly</source>
-        <translation>Nella memoria dello strumento è stato trovato un APN, il campo APN è stato aggiornato di conseguenza</translation>
+        <translation>Trovato un APN nella memoria del monitor d&apos;area: il campo APN è stato aggiornato.</translation>
     </message>
     <message>
         <source>Unkown SIM operator. Here is a list of operators available in your country.</source>
-        <translation>Operatore della SIM sconosciuto. Ecco un elenco degli operatori disponibili nel tuo paese.</translation>
+        <translation>Operatore della SIM sconosciuto. Ecco gli operatori disponibili nel paese.</translation>
     </message>
     <message>
         <source>It seems that you have provided incorrect parameters for mobile network access. Please check and try again, contact your SIM provider if the problem persists.</source>
-        <translation>Sembra che tu abbia fornito parametri errati per l&apos;accesso alla rete mobile. Controlla e riprova, contatta il tuo fornitore della SIM se il problema persiste.</translation>
+        <translation>I parametri di accesso alla rete mobile sembrano errati. Verificarli e riprovare; se il problema persiste, contattare il gestore della SIM.</translation>
     </message>
 </context>
 <context>
@@ -576,11 +587,11 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Area monitor selection</source>
-        <translation>Selezione del monitor d'area</translation>
+        <translation>Selezione del monitor d&apos;area</translation>
     </message>
     <message>
         <source>Please select an area monitor in the list below. It may take some seconds to scan for available area monitors. If the device you&apos;re configuring is not shown, click &quot;Search&quot; to run the discovery process again. Make sure that the area monitor is powered and on.</source>
-        <translation>Selezionare un monitor d&apos;area nell&apos;elenco sottostante. La ricerca dei monitor d&apos;area disponibili può richiedere alcuni secondi. Se il dispositivo da configurare non compare, fare clic su &quot;Cerca&quot; per ripetere la ricerca. Assicurarsi che il monitor d&apos;area sia alimentato e acceso.</translation>
+        <translation>Selezionare un monitor d&apos;area nell&apos;elenco sottostante. La ricerca dei monitor d&apos;area disponibili può richiedere alcuni secondi. Se il monitor d&apos;area da configurare non compare, fare clic su &quot;Cerca&quot; per ripetere la ricerca. Assicurarsi che il monitor d&apos;area sia alimentato e acceso.</translation>
     </message>
     <message>
         <source>Search</source>
@@ -592,11 +603,11 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Low battery level. Please power the device thru the USB port and retry.</source>
-        <translation>Livello della batteria basso. Alimentare il dispositivo tramite la porta USB e riprovare.</translation>
+        <translation>Livello della batteria basso. Alimentare il monitor d&apos;area tramite la porta USB e riprovare.</translation>
     </message>
     <message>
         <source>Low battery level. Please power the device thru the power supply and retry.</source>
-        <translation>Livello della batteria basso. Alimentare il dispositivo tramite l&apos;alimentatore e riprovare.</translation>
+        <translation>Livello della batteria basso. Alimentare il monitor d&apos;area con l&apos;alimentatore e riprovare.</translation>
     </message>
     <message>
         <source>ID</source>
@@ -655,11 +666,11 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>It is advised to set a password to prevent unwanted remote accesses to the area monitor. This is an optional field. You can also choose to hide modem/wifi/ftp parameters from monitor interfaces logging.</source>
-        <translation>Si consiglia di impostare una password per impedire accessi remoti indesiderati al monitor d&apos;area. Questo campo è facoltativo. È anche possibile nascondere i parametri di modem/wifi/ftp dai registri delle interfacce del monitor.</translation>
+        <translation>Si consiglia di impostare una password per impedire accessi remoti indesiderati al monitor d&apos;area. Questo campo è facoltativo. È anche possibile nascondere i parametri di modem, Wi-Fi e FTP nei registri delle interfacce del monitor d&apos;area.</translation>
     </message>
     <message>
         <source>Device password</source>
-        <translation>Password del dispositivo</translation>
+        <translation>Password del monitor d&apos;area</translation>
     </message>
     <message>
         <source>Hide connection parameters</source>
@@ -678,11 +689,11 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>On-board clock configuration</source>
-        <translation>Configurazione dell&apos;orologio di bordo</translation>
+        <translation>Configurazione dell&apos;orologio interno</translation>
     </message>
     <message>
         <source>Here you can update the internal date/time of the area monitor. This can be done manually (Custom date/time) or automatically (System date/time), in this case the date and time that will be assigned at the station as those of the Pc that you are using for the configuration. It is also possible, if you select Auto update on GPS fix, to synchronize the internal clock every time it gets good signal fix from GPS, please remember to set the properly time zone.</source>
-        <translation>Qui è possibile aggiornare la data e l&apos;ora interne del monitor d&apos;area. Ciò può essere fatto manualmente (Data/ora personalizzata) o automaticamente (Data/ora di sistema): in questo caso alla stazione verranno assegnate la data e l&apos;ora del PC che si sta utilizzando per la configurazione. Selezionando Aggiornamento automatico al fix GPS è inoltre possibile sincronizzare l&apos;orologio interno ogni volta che riceve un buon segnale dal GPS; ricordarsi di impostare il fuso orario corretto.</translation>
+        <translation>Qui è possibile aggiornare la data e l&apos;ora interne del monitor d&apos;area, manualmente (Data/ora personalizzata) o automaticamente (Data/ora di sistema): in questo caso al monitor d&apos;area vengono assegnate la data e l&apos;ora del PC usato per la configurazione. Selezionando Aggiornamento automatico dal GPS, l&apos;orologio interno si sincronizza ogni volta che il GPS riceve un buon segnale; in tal caso impostare il fuso orario corretto.</translation>
     </message>
     <message>
         <source>System date/time (PC)</source>
@@ -694,7 +705,7 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Auto-update on GPS fix</source>
-        <translation>Aggiornamento automatico al fix GPS</translation>
+        <translation>Aggiornamento automatico dal GPS</translation>
     </message>
     <message>
         <source>Apply</source>
@@ -702,7 +713,7 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Current date and time:</source>
-        <translation>Data e ora correnti:</translation>
+        <translation>Data e ora attuali:</translation>
     </message>
     <message>
         <source>Time zone</source>
@@ -725,11 +736,11 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>WiFi connection configuration</source>
-        <translation>Configurazione della connessione WiFi</translation>
+        <translation>Configurazione della connessione Wi-Fi</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Please provide the right credentials to register the device in the desired WLAN. Note that you must provide also an IP address and a TCP port, that should match your firewall/NAT configuration.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Inserire le credenziali corrette per registrare il dispositivo nella WLAN desiderata. Si noti che è necessario indicare anche un indirizzo IP e una porta TCP, che devono corrispondere alla configurazione del firewall/NAT.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Inserire le credenziali corrette per registrare il monitor d&apos;area nella rete WLAN desiderata. Indicare anche un indirizzo IP e una porta TCP che corrispondano alla configurazione del firewall/NAT.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>SSID*</source>
@@ -737,7 +748,7 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>The name of the WiFi network to connect to</source>
-        <translation>Il nome della rete WiFi a cui connettersi</translation>
+        <translation>Il nome della rete Wi-Fi a cui collegarsi</translation>
     </message>
     <message>
         <source>Password</source>
@@ -745,7 +756,7 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>The password needed for WiFi connection</source>
-        <translation>La password necessaria per la connessione WiFi</translation>
+        <translation>La password della rete Wi-Fi</translation>
     </message>
     <message>
         <source>IP address*</source>
@@ -761,19 +772,19 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>The port to use for serial terminal access</source>
-        <translation>La porta da usare per l&apos;accesso al terminale seriale</translation>
+        <translation>La porta per l&apos;accesso al terminale seriale</translation>
     </message>
     <message>
         <source>Send params and connect now</source>
-        <translation>Invia i parametri e connetti ora</translation>
+        <translation>Invia i parametri e collega ora</translation>
     </message>
     <message>
         <source>Switching to WiFi connection mode...</source>
-        <translation>Passaggio alla modalità di connessione WiFi...</translation>
+        <translation>Passaggio alla modalità di connessione Wi-Fi...</translation>
     </message>
     <message>
         <source>Rebooting machine. Please wait...</source>
-        <translation>Riavvio del dispositivo. Attendere...</translation>
+        <translation>Riavvio del monitor d&apos;area. Attendere...</translation>
     </message>
     <message>
         <source>Reading current SSID...</source>
@@ -797,19 +808,19 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Failed to switch to wifi connection mode.</source>
-        <translation>Impossibile passare alla modalità di connessione WiFi.</translation>
+        <translation>Impossibile passare alla modalità di connessione Wi-Fi.</translation>
     </message>
     <message>
         <source>Disabling WiFi...</source>
-        <translation>Disattivazione del WiFi...</translation>
+        <translation>Disattivazione del Wi-Fi...</translation>
     </message>
     <message>
         <source>Sending WiFi SSID...</source>
-        <translation>Invio dell&apos;SSID WiFi...</translation>
+        <translation>Invio dell&apos;SSID Wi-Fi...</translation>
     </message>
     <message>
         <source>Sending WiFi password...</source>
-        <translation>Invio della password WiFi...</translation>
+        <translation>Invio della password Wi-Fi...</translation>
     </message>
     <message>
         <source>Sending IP address...</source>
@@ -821,31 +832,31 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Enabling WiFi...</source>
-        <translation>Attivazione del WiFi...</translation>
+        <translation>Attivazione del Wi-Fi...</translation>
     </message>
     <message>
         <source>Waiting for wifi card wakeup...</source>
-        <translation>In attesa dell&apos;avvio della scheda WiFi...</translation>
+        <translation>In attesa dell&apos;avvio del modulo Wi-Fi...</translation>
     </message>
     <message>
         <source>WiFi module is booting...</source>
-        <translation>Il modulo WiFi si sta avviando...</translation>
+        <translation>Avvio del modulo Wi-Fi in corso...</translation>
     </message>
     <message>
         <source>WiFi configuration completed.</source>
-        <translation>Configurazione WiFi completata.</translation>
+        <translation>Configurazione Wi-Fi completata.</translation>
     </message>
     <message>
         <source>The procedure has entered a failure state. Please retry and contact the support service if the problem persists.</source>
-        <translation>La procedura è entrata in uno stato di errore. Riprovare e contattare l&apos;assistenza se il problema persiste.</translation>
+        <translation>La procedura non è riuscita. Riprovare e, se il problema persiste, contattare l&apos;assistenza.</translation>
     </message>
     <message>
         <source>WiFi authentication failed.</source>
-        <translation>Autenticazione WiFi non riuscita.</translation>
+        <translation>Autenticazione Wi-Fi non riuscita.</translation>
     </message>
     <message>
         <source>Checking WiFi connection...</source>
-        <translation>Verifica della connessione WiFi...</translation>
+        <translation>Verifica della connessione Wi-Fi...</translation>
     </message>
     <message>
         <source>Checking signal strength...</source>
@@ -853,18 +864,18 @@ Inserisci il tuo numero di cellulare (facoltativo)</translation>
     </message>
     <message>
         <source>Double-checking connection mode...</source>
-        <translation>Ulteriore verifica della modalità di connessione...</translation>
+        <translation>Nuova verifica della modalità di connessione...</translation>
     </message>
     <message>
         <source>It seems that you have provided incorrect parameters for WiFi network access. Please check and try again, contact your network admin if the problem persists.</source>
-        <translation>Sembra che siano stati forniti parametri errati per l&apos;accesso alla rete WiFi. Verificarli e riprovare; se il problema persiste, contattare l&apos;amministratore di rete.</translation>
+        <translation>I parametri di accesso alla rete Wi-Fi sembrano errati. Verificarli e riprovare; se il problema persiste, contattare l&apos;amministratore di rete.</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Allow skipping steps</source>
-        <translation>Consenti di saltare i passaggi</translation>
+        <translation>Consente di saltare i passaggi</translation>
     </message>
 </context>
 </TS>

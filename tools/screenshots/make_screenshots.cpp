@@ -8,8 +8,11 @@
 // acts on it (page_01_welcome.png to page_10_end.png); then the Wi-Fi page,
 // which that road does not pass, once it has read the device
 // (page_07_wifi.png), and the information dialog (info_dialog.png, with
-// example addresses, which are settings). It takes some minutes: the
-// device's reboots, modem and first connection run at their own pace.
+// example addresses, which are settings). Every picture is in the language
+// of the locale, as the program itself would be: Italian under an Italian
+// locale (LANG=it_IT.UTF-8), English under any other. It takes some
+// minutes: the device's reboots, modem and first connection run at their
+// own pace.
 //   make_screenshots --screen FILE
 // grabs the whole screen instead (a demo running on a virtual display).
 #include "road_rig.h"
@@ -24,6 +27,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTranslator>
 
 namespace {
 
@@ -97,6 +101,9 @@ int main(int argc, char **argv)
     }
     const QDir folder(QDir(args.at(1)).absolutePath());
     initResources();
+    // For the whole run: the dialog and the Wi-Fi page are drawn outside the road's rig.
+    QTranslator baseTranslator, ownTranslator;
+    installTranslators(baseTranslator, ownTranslator);
 
     QSettings settings(QStringLiteral("OrvelSafety"), QStringLiteral("OrvelKQInstaller"));
     settings.setValue(QStringLiteral("web_address"), QStringLiteral("www.example.com"));
