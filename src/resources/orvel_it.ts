@@ -166,6 +166,14 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
         <source>Failure while copying FW files in the system memory. Please try again, and if the problem persists, contact the support.</source>
         <translation>Errore durante la copia dei file del firmware nella memoria di sistema. Riprovare e, se il problema persiste, contattare l&apos;assistenza.</translation>
     </message>
+    <message>
+        <source>The Area Monitor did not restart after flashing, so the FW update is not confirmed. Please check its USB connection, then go back and search for it again. If the problem persists, contact the support.</source>
+        <translation>Il monitor d&apos;area non si è riavviato dopo la scrittura, quindi l&apos;aggiornamento del firmware non è confermato. Controllare il collegamento USB, poi tornare indietro e cercarlo di nuovo. Se il problema persiste, contattare l&apos;assistenza.</translation>
+    </message>
+    <message>
+        <source>The Area Monitor cannot be reached. Please check its USB connection, then go back and search for it again.</source>
+        <translation>Il monitor d&apos;area non è raggiungibile. Controllare il collegamento USB, poi tornare indietro e cercarlo di nuovo.</translation>
+    </message>
 </context>
 <context>
     <name>PageFtpConf</name>
