@@ -37,10 +37,8 @@ void PageConnChoice::initializePage()
     const QSharedPointer<Probe> probe = getProbe();
     if (!probe)
         return;
-    // Entering the page again, or with another device, must not add a second
-    // reaction: each report clicks once.
-    connect(probe.data(), &Probe::device__got_connection_mode, this, &PageConnChoice::modeReported,
-            Qt::UniqueConnection);
+    // A reaction of this visit only: each report clicks once.
+    gate->on(&Probe::device__got_connection_mode, [this](Probe::ModemType type) { modeReported(type); });
     probe->device__get_connection_mode();
 }
 
