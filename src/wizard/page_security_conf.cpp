@@ -16,6 +16,8 @@ PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), u
     ui->field_pwd->setClearButtonEnabled(true);
     ui->field_pwd->installEventFilter(this);
 
+    // Under Send, the line that says why a chain ended without the device's
+    // acknowledgement.
     label_status = new QLabel(this);
     label_status->setObjectName(QStringLiteral("label_status"));
     label_status->setWordWrap(true);

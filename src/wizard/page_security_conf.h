@@ -40,7 +40,6 @@ private:
     void setChainRunning(bool running);
 
     Ui::PageSecurityConf *ui;
-    // Under Send: why the last chain ended without the device's acknowledgement.
     QLabel *label_status;
     bool chainRunning = false;
 };
