@@ -37,10 +37,8 @@ void PageConnChoice::initializePage()
     const QSharedPointer<Probe> probe = getProbe();
     if (!probe)
         return;
-    // Entering the page again, or with another device, must not add a second
-    // reaction: each report clicks once.
-    connect(probe.data(), &Probe::device__got_connection_mode, this, &PageConnChoice::modeReported,
-            Qt::UniqueConnection);
+    // A reaction of this visit only: each report clicks once.
+    gate->on(&Probe::device__got_connection_mode, [this](Probe::ModemType type) { modeReported(type); });
     probe->device__get_connection_mode();
 }
 
@@ -66,14 +64,9 @@ void PageConnChoice::make_choice(int chosen)
     setComplete(false);
     ui->groupBox->setEnabled(false);
     choice = chosen == kModem ? kModem : kWifi;
-    // Counted from this page's own id, not the wizard's current one: a report
-    // that arrives after the technician went back must not point elsewhere.
-    int ownId = -1;
-    for (int id : wizard()->pageIds()) {
-        if (wizard()->page(id) == this)
-            ownId = id;
-    }
-    nextPageId = ownId + choice;
+    // Only while the page is shown: a report reaches it during its own
+    // visit only.
+    nextPageId = wizard()->currentId() + choice;
     go_on();
 }
 

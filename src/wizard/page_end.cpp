@@ -6,6 +6,9 @@
 PageEnd::PageEnd(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageEnd)
 {
     ui->setupUi(this);
+    // Once for the page's life: each acknowledgement runs it once however
+    // often the page is entered.
+    connect(gate->relay(&Probe::alarms__mask_set), &DeviceRelay::heard, this, &PageEnd::maskRestored);
 }
 
 PageEnd::~PageEnd()
@@ -15,12 +18,8 @@ PageEnd::~PageEnd()
 
 void PageEnd::initializePage()
 {
-    const QSharedPointer<Probe> probe = getProbe();
-    if (!probe)
-        return;
-    // One reaction however often the page is entered.
-    connect(probe.data(), &Probe::alarms__mask_set, this, &PageEnd::maskRestored, Qt::UniqueConnection);
-    probe->alarms__set_mask(getWizard()->savedAlarmMask);
+    if (const QSharedPointer<Probe> probe = getProbe())
+        probe->alarms__set_mask(getWizard()->savedAlarmMask);
 }
 
 bool PageEnd::isComplete() const

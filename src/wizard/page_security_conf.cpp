@@ -4,6 +4,7 @@
 #include "ui_page_security_conf.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageSecurityConf)
 {
@@ -14,6 +15,24 @@ PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), u
     // starts a fade-in animation that outlives a wizard closed at once.
     ui->field_pwd->setClearButtonEnabled(true);
     ui->field_pwd->installEventFilter(this);
+
+    // Under Send, the line that says why a chain ended without the device's
+    // acknowledgement.
+    label_status = new QLabel(this);
+    label_status->setObjectName(QStringLiteral("label_status"));
+    label_status->setWordWrap(true);
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->button_protect) + 1, label_status);
+
+    // Once for the page's life: one press and each acknowledgement run one
+    // step however often the page is entered, and on whichever device.
+    connect(ui->button_protect, &QPushButton::clicked, this, &PageSecurityConf::security_step_1);
+    connect(gate->relay(&Probe::security__password_changed), &DeviceRelay::heard, this,
+            &PageSecurityConf::security_step_2);
+    connect(gate->relay(&Probe::security__gpr_hidden_set), &DeviceRelay::heard, this,
+            &PageSecurityConf::security_step_3);
+    connect(gate->relay(&Probe::no_reply), &DeviceRelay::heard, this, [this] { chainFailed(noAnswerText()); });
+    connect(gate->relay(&Probe::unexpected_reply), &DeviceRelay::heard, this,
+            [this] { chainFailed(wrongAnswerText()); });
 }
 
 PageSecurityConf::~PageSecurityConf()
@@ -23,22 +42,13 @@ PageSecurityConf::~PageSecurityConf()
 
 void PageSecurityConf::initializePage()
 {
-    // Unique connections: however often the page is entered, and with
-    // whichever device, one press and each acknowledgement run one step.
-    connect(ui->button_protect, &QPushButton::clicked, this, &PageSecurityConf::security_step_1,
-            Qt::UniqueConnection);
-    const QSharedPointer<Probe> probe = getProbe();
-    if (!probe)
-        return;
-    connect(probe.data(), &Probe::security__password_changed, this, &PageSecurityConf::security_step_2,
-            Qt::UniqueConnection);
-    connect(probe.data(), &Probe::security__gpr_hidden_set, this, &PageSecurityConf::security_step_3,
-            Qt::UniqueConnection);
+    label_status->clear();
 }
 
 void PageSecurityConf::cleanupPage()
 {
-    chainRunning = false;
+    // Leaving ends the visit: no answer of its chain reaches the page.
+    setChainRunning(false);
     OrvelWizardPage::cleanupPage();
 }
 
@@ -50,10 +60,11 @@ bool PageSecurityConf::isComplete() const
 void PageSecurityConf::security_step_1()
 {
     setComplete(false);
+    label_status->clear();
     const QSharedPointer<Probe> probe = getProbe();
     if (!probe)
         return;
-    chainRunning = true;
+    setChainRunning(true);
     probe->security__change_pwd(ui->field_pwd->text());
 }
 
@@ -69,8 +80,22 @@ void PageSecurityConf::security_step_3()
 {
     if (!chainRunning)
         return;
-    chainRunning = false;
+    setChainRunning(false);
     setComplete(true);
+}
+
+void PageSecurityConf::chainFailed(const QString &text)
+{
+    if (!chainRunning)
+        return;
+    setChainRunning(false);
+    label_status->setText(text);
+}
+
+void PageSecurityConf::setChainRunning(bool running)
+{
+    chainRunning = running;
+    ui->button_protect->setEnabled(!running);
 }
 
 bool PageSecurityConf::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,8 @@
 
 #include "wizard/orvel_wizard_page.h"
 
+class QLabel;
+
 namespace Ui {
 class PageSecurityConf;
 }
@@ -31,9 +33,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The device did not answer a step, or answered something else: the
+    // chain ends with `text` and Send can start it again.
+    void chainFailed(const QString &text);
+    // Send is pressed again only once the chain has ended.
+    void setChainRunning(bool running);
+
     Ui::PageSecurityConf *ui;
-    // A chain left by going back ends there: its acknowledgement must not
-    // send the hiding from a page the technician has left.
+    QLabel *label_status;
     bool chainRunning = false;
 };
 

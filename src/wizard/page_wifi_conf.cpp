@@ -32,6 +32,9 @@ PageWifiConf::PageWifiConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui
     connect(ui->field_ip_addr, &QLineEdit::returnPressed, ui->field_tcp_port,
             [this] { ui->field_tcp_port->setFocus(); });
     connect(ui->field_tcp_port, &QLineEdit::returnPressed, ui->button_wifi_params, &QAbstractButton::click);
+    for (QLineEdit *field : {ui->field_ssid, ui->field_ip_addr, ui->field_tcp_port})
+        connect(field, &QLineEdit::textChanged, this, &PageWifiConf::update_button);
+    usualTop = ui->label_top->text();
 
     timer_boot.setSingleShot(true);
     timer_boot.setInterval(kBootPollMs);
@@ -57,18 +60,16 @@ PageWifiConf::~PageWifiConf()
 
 void PageWifiConf::initializePage()
 {
-    // What an earlier visit started and connected goes first, so that every
-    // signal has exactly one reaction however often the page is entered.
+    // What an earlier visit started goes first; the wizard's signals have
+    // one reaction each however often the page is entered.
     stopVisit();
-    for (const QMetaObject::Connection &c : qAsConst(visitConnections))
-        disconnect(c);
-    visitConnections.clear();
-
     OrvelWizard *wiz = getWizard();
-    visitConnections << connect(wiz, &OrvelWizard::need_conn_param_correction, this,
-                                &PageWifiConf::show_correction);
-    for (QLineEdit *field : {ui->field_ssid, ui->field_ip_addr, ui->field_tcp_port})
-        visitConnections << connect(field, &QLineEdit::textChanged, this, &PageWifiConf::update_button);
+    connect(wiz, &OrvelWizard::need_conn_param_correction, this, &PageWifiConf::show_correction,
+            Qt::UniqueConnection);
+    connect(wiz, &QWizard::currentIdChanged, this, &PageWifiConf::show_top, Qt::UniqueConnection);
+    // A failed first connection returns here with Back, never through a
+    // visit set up afresh.
+    correctionPending = false;
 
     wiz->connPageId = wiz->currentId();
 
@@ -125,11 +126,9 @@ std::vector<QState *> PageWifiConf::buildSteps(QState *parent, const std::vector
 }
 
 void PageWifiConf::transitionOn(QState *from, const QMetaMethod &signal, QAbstractState *to,
-                                void (PageWifiConf::*run)())
+                                const std::function<void()> &run)
 {
-    const QByteArray signature = QByteArray::number(QSIGNAL_CODE) + signal.methodSignature();
-    auto *transition = new QSignalTransition(getProbe().data(), signature.constData(), from);
-    transition->setTargetState(to);
+    QSignalTransition *transition = gate->transition(from, signal, to);
     if (run)
         connect(transition, &QAbstractTransition::triggered, this, run);
 }
@@ -154,8 +153,7 @@ void PageWifiConf::setup_machine_read()
     };
     for (const auto &fill : fills) {
         QLineEdit *field = fill.field;
-        visitConnections << connect(probe.data(), fill.signal, this,
-                                    [field](const QString &value) { field->setText(value); });
+        gate->on(fill.signal, [field](const QString &value) { field->setText(value); });
     }
 
     QStateMachine *m = machine_read.get();
@@ -179,7 +177,24 @@ void PageWifiConf::setup_machine_read()
         port_read);
     QState *rebooted = states[2];
     transitionOn(rebooted, QMetaMethod::fromSignal(&Probe::device__mobile_mode), failure,
-                 &PageWifiConf::mode_switch_fail);
+                 [this] { mode_switch_fail(); });
+    // A device that stops answering, or answers something else, ends the
+    // read like a mode that did not take: the way on is Back, and the next
+    // visit reads afresh.
+    const struct
+    {
+        QMetaMethod signal;
+        QString text;
+    } endings[] = {
+        {QMetaMethod::fromSignal(&Probe::no_reply), noAnswerText()},
+        {QMetaMethod::fromSignal(&Probe::unexpected_reply), wrongAnswerText()},
+    };
+    for (QState *state : states) {
+        for (const auto &ending : endings) {
+            const QString text = ending.text;
+            transitionOn(state, ending.signal, failure, [this, text] { ui->label_progress->setText(text); });
+        }
+    }
     m->setInitialState(states.front());
 }
 
@@ -403,6 +418,12 @@ void PageWifiConf::update_button()
 
 void PageWifiConf::show_correction()
 {
+    // Only when this page set up the connection that failed: the FTP page
+    // goes back to it at once, and the text stays for that visit.
+    OrvelWizard *wiz = getWizard();
+    if (wiz->page(wiz->connPageId) != this)
+        return;
+    correctionPending = true;
     ui->label_top->setText(tr("It seems that you have provided incorrect parameters for WiFi network access. "
                               "Please check and try again, contact your network admin if the problem "
                               "persists."));
@@ -410,4 +431,13 @@ void PageWifiConf::show_correction()
     // The values the device holds did not work: the page is done only after
     // another write.
     setComplete(false);
+}
+
+void PageWifiConf::show_top(int id)
+{
+    if (wizard()->page(id) != this)
+        return;
+    if (!correctionPending)
+        ui->label_top->setText(usualTop);
+    correctionPending = false;
 }

@@ -3,12 +3,11 @@
 
 #include "wizard/orvel_wizard_page.h"
 
-#include <QList>
 #include <QMetaMethod>
-#include <QMetaObject>
 #include <QStateMachine>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,7 +79,9 @@ private:
     // Builds `steps` under `parent`, each acknowledged into the next and the
     // last into `end`; returns the states in order.
     std::vector<QState *> buildSteps(QState *parent, const std::vector<Step> &steps, QAbstractState *end);
-    void transitionOn(QState *from, const QMetaMethod &signal, QAbstractState *to, void (PageWifiConf::*run)() = nullptr);
+    // A transition of `from` to `to` on the device's `signal`, running `run` as it is taken.
+    void transitionOn(QState *from, const QMetaMethod &signal, QAbstractState *to,
+                      const std::function<void()> &run = {});
 
     // Shows one step: progress before the device call, the status text, the
     // call on the selected device, progress after it.
@@ -94,6 +95,9 @@ private:
     void query_mode();
     void update_button();
     void show_correction();
+    // Each time the page is shown: the usual text, unless this visit is the
+    // return after a failed first connection.
+    void show_top(int id);
     // Stops both machines and every timer of the visit.
     void stopVisit();
 
@@ -103,8 +107,10 @@ private:
     QTimer timer_boot;
     // The wait between the reboot and the mode query; cleanupPage cancels it.
     QTimer timer_mode_query;
-    // Connections to the wizard and the device made by the current visit.
-    QList<QMetaObject::Connection> visitConnections;
+    // The correction text is up for the return that a failed first
+    // connection is about to make.
+    bool correctionPending = false;
+    QString usualTop;
 };
 
 #endif // PAGE_WIFI_CONF_H

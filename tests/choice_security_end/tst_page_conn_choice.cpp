@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <memory>
+
 namespace {
 
 const int kChoicePage = 5;
@@ -35,7 +37,7 @@ private slots:
     void no_report_waits_for_click_data();
     void no_report_waits_for_click();
     void one_reaction_per_report_however_often_entered();
-    void late_report_after_leaving_keeps_next_page();
+    void late_report_after_leaving_is_ignored();
 };
 
 void TestPageConnChoice::reported_mode_checks_button_data()
@@ -129,20 +131,27 @@ void TestPageConnChoice::one_reaction_per_report_however_often_entered()
     const QSharedPointer<Probe> probe = selectNew(rig);
     QVERIFY(probe);
     const int entries = 3;
-    for (int i = 0; i < entries; ++i)
+    std::unique_ptr<QSignalSpy> clicks;
+    for (int i = 0; i < entries; ++i) {
         rig.showPage(kChoicePage);
-    const QList<QButtonGroup *> groups = rig.wizard().page(kChoicePage)->findChildren<QButtonGroup *>();
-    QCOMPARE(groups.size(), 1);
-    QSignalSpy clicks(groups.first(), QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked));
-
-    QTRY_COMPARE_WITH_TIMEOUT(framesWith(rig.device(), {"?COM"}).size(), entries, kWait);
-    QVERIFY(settle(*probe));
+        if (!clicks) {
+            const QList<QButtonGroup *> groups = rig.wizard().page(kChoicePage)->findChildren<QButtonGroup *>();
+            QCOMPARE(groups.size(), 1);
+            clicks = std::make_unique<QSignalSpy>(groups.first(),
+                                                  QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked));
+        }
+        // Each visit's answer arrives before the next visit begins (a visit
+        // drops what the one before left unanswered).
+        QTRY_COMPARE_WITH_TIMEOUT(framesWith(rig.device(), {"?COM"}).size(), i + 1, kWait);
+        QVERIFY(settle(*probe));
+    }
+    QCOMPARE(rig.wizard().page(kChoicePage)->findChildren<QButtonGroup *>().size(), 1);
     // Each entry asked once; each answer clicked once.
-    QCOMPARE(clicks.size(), entries);
+    QCOMPARE(clicks->size(), entries);
     QVERIFY(radio(rig, "radio_mobile")->isChecked());
 }
 
-void TestPageConnChoice::late_report_after_leaving_keeps_next_page()
+void TestPageConnChoice::late_report_after_leaving_is_ignored()
 {
     WizardRig rig;
     devsim::DeviceState state;
@@ -151,9 +160,14 @@ void TestPageConnChoice::late_report_after_leaving_keeps_next_page()
     const QSharedPointer<Probe> probe = selectNew(rig, state);
     QVERIFY(probe);
     rig.showPage(kChoicePage);
+    QVERIFY(rig.device().waitForReceived("?COM", kWait));
     rig.showPage(9);   // left before the device answered
-    QTRY_VERIFY_WITH_TIMEOUT(radio(rig, "radio_wifi")->isChecked(), kWait);
-    QCOMPARE(rig.wizard().page(kChoicePage)->nextId(), 7);
+    // The answer to the page left behind chooses nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device().sent().contains("COM=W"), kWait);
+    QVERIFY(settle(*probe));
+    QVERIFY(!radio(rig, "radio_wifi")->isChecked());
+    QVERIFY(!rig.page(kChoicePage)->isComplete());
+    QCOMPARE(rig.wizard().page(kChoicePage)->nextId(), 0);
 }
 
 QTEST_MAIN(TestPageConnChoice)

@@ -182,6 +182,9 @@ void TestPageSecurityConf::leaving_mid_chain_sends_nothing_more()
     rig.wizard().next();
     DeviceSignal acknowledged(*probe, &Probe::security__password_changed);
     pressSend(rig);
+    // Left while the device holds the password and has not answered yet (a
+    // command still queued is dropped as the page is left).
+    QVERIFY(rig.device().waitForReceived("SPSW", kWait));
     rig.wizard().back();
     QVERIFY(acknowledged.wait(kWait));
     QVERIFY(settle(*probe));

@@ -22,7 +22,7 @@ void TestPageWifiBackReboot::back_during_reboot_wait_then_visit_again()
     QVERIFY(fx.enter());
     QTRY_VERIFY_WITH_TIMEOUT(fx.rig.log().contains(QStringLiteral("Entered state: rebooted")), 20000);
     fx.back();
-    QCOMPARE(fx.rig.wizard().currentId(), 70);
+    QCOMPARE(fx.rig.wizard().currentId(), WizardRig::kRoadPageId);
     QTest::qWait(22000);
     QCOMPARE(fx.commands(), QList<QByteArray>({"#BMSCOMW*", "#BMSREBOOT*"}));
 

@@ -7,15 +7,6 @@
 namespace {
 
 const int kWifiPageId = 7;
-const int kRoadPageId = 70;
-
-// A plain page whose Next leads to the Wi-Fi page: the road to it without
-// another page's device traffic.
-class RoadPage : public QWizardPage
-{
-public:
-    int nextId() const override { return kWifiPageId; }
-};
 
 } // namespace
 
@@ -37,16 +28,22 @@ WifiFixture::WifiFixture(const devsim::DeviceState &state) : dev(rig.addDevice(s
     QObject::connect(&poll, &QTimer::timeout, [this] { note_arrivals(); });
 }
 
-bool WifiFixture::enter()
+bool WifiFixture::arrive()
 {
     if (!dev.isValid() || !rig.select(dev))
         return false;
     page = rig.page<PageWifiConf>(kWifiPageId);
-    rig.wizard().setPage(kRoadPageId, new RoadPage);
-    rig.showPage(kRoadPageId);
+    rig.showPageBefore(kWifiPageId);
     dev.clearLogs();
     clock.start();
     poll.start();
+    return true;
+}
+
+bool WifiFixture::enter()
+{
+    if (!arrive())
+        return false;
     next();
     return rig.wizard().currentId() == kWifiPageId;
 }

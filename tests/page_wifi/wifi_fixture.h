@@ -28,8 +28,10 @@ public:
 
     explicit WifiFixture(const devsim::DeviceState &state);
 
-    // Selects the device and goes on to the Wi-Fi page. False when the
-    // device or the probe could not be started.
+    // Selects the device and shows the page before the Wi-Fi page. False
+    // when the device or the probe could not be started.
+    bool arrive();
+    // arrive(), then Next to the Wi-Fi page.
     bool enter();
     void back() { rig.wizard().back(); }
     void next() { rig.wizard().next(); }

@@ -93,6 +93,28 @@ void WizardRig::showPage(int id)
     wizard().restart();
 }
 
+namespace {
+
+class RoadPage : public QWizardPage
+{
+public:
+    int next = -1;
+    int nextId() const override { return next; }
+};
+
+} // namespace
+
+void WizardRig::showPageBefore(int id)
+{
+    auto *road = dynamic_cast<RoadPage *>(wizard().page(kRoadPageId));
+    if (!road) {
+        road = new RoadPage;
+        wizard().setPage(kRoadPageId, road);
+    }
+    road->next = id;
+    showPage(kRoadPageId);
+}
+
 void WizardRig::answerNextBox(QMessageBox::StandardButton button, int ms)
 {
     auto *poll = new QTimer(qApp);

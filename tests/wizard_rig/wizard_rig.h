@@ -56,6 +56,11 @@ public:
     // Shows page `id` as if the technician had just reached it from the page
     // before (the wizard is restarted there, so Back leads nowhere).
     void showPage(int id);
+    // Shows a plain page of the rig's (id kRoadPageId, no device traffic)
+    // whose Next leads to page `id`: the page is then reached as the
+    // technician reaches it, and Back leads out of it.
+    static const int kRoadPageId = 70;
+    void showPageBefore(int id);
 
     // Answers the next modal message box with `button` as soon as it shows
     // (within `ms`); its text is kept in lastBoxText.
