@@ -16,13 +16,6 @@ PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), u
     ui->field_pwd->setClearButtonEnabled(true);
     ui->field_pwd->installEventFilter(this);
 
-    // Under Send, the line that says why a chain ended without the device's
-    // acknowledgement.
-    label_status = new QLabel(this);
-    label_status->setObjectName(QStringLiteral("label_status"));
-    label_status->setWordWrap(true);
-    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->button_protect) + 1, label_status);
-
     // Once for the page's life: one press and each acknowledgement run one
     // step however often the page is entered, and on whichever device.
     connect(ui->button_protect, &QPushButton::clicked, this, &PageSecurityConf::security_step_1);
@@ -42,7 +35,7 @@ PageSecurityConf::~PageSecurityConf()
 
 void PageSecurityConf::initializePage()
 {
-    label_status->clear();
+    ui->label_status->clear();
 }
 
 void PageSecurityConf::cleanupPage()
@@ -60,7 +53,7 @@ bool PageSecurityConf::isComplete() const
 void PageSecurityConf::security_step_1()
 {
     setComplete(false);
-    label_status->clear();
+    ui->label_status->clear();
     const QSharedPointer<Probe> probe = getProbe();
     if (!probe)
         return;
@@ -89,7 +82,7 @@ void PageSecurityConf::chainFailed(const QString &text)
     if (!chainRunning)
         return;
     setChainRunning(false);
-    label_status->setText(text);
+    ui->label_status->setText(text);
 }
 
 void PageSecurityConf::setChainRunning(bool running)

@@ -40,7 +40,6 @@ private:
     void setChainRunning(bool running);
 
     Ui::PageSecurityConf *ui;
-    QLabel *label_status;
     bool chainRunning = false;
 };
 

@@ -184,6 +184,7 @@ const ChangingLabel kChangingLabels[] = {
                                   QStringLiteral("Low battery level. Please power the device thru the power supply.")});
      }},
     {"PageFtpConf", "label_code", ftpCodeTexts},
+    {"PageSecurityConf", "label_status", anyText},
 };
 
 // Widgets a page shows only in steps before the rest: the SIM's unlocking
