@@ -51,13 +51,19 @@ bool FtpPageRig::goToPage()
         if (w.currentId() == before)
             return false;
     }
-    // Connected after the page's own reaction, so it sees what the page shows.
+    recordCodes();
+    return true;
+}
+
+void FtpPageRig::recordCodes()
+{
+    // Connected after the page's own reaction of this visit, so it sees what
+    // the page shows.
     recorder = std::make_unique<QObject>();
     QObject::connect(probe.data(), &Probe::ftp__got_status_code, recorder.get(), [this](int) {
         codeTexts << widget<QLabel>("label_code")->text();
         codePanelShown << widget<QWidget>("panel_code")->isVisible();
     });
-    return true;
 }
 
 bool FtpPageRig::waitRead()
@@ -72,6 +78,7 @@ bool FtpPageRig::reenterPage()
         w.back();
     while (w.currentId() != 8)
         w.next();
+    recordCodes();
     return waitRead();
 }
 

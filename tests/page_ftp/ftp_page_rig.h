@@ -76,6 +76,7 @@ public:
     QList<bool> codePanelShown;
 
 private:
+    void recordCodes();
     std::unique_ptr<QObject> recorder;
 };
 
