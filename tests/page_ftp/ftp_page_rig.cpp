@@ -14,6 +14,15 @@ devsim::DeviceState FtpPageRig::readyDevice()
     return s;
 }
 
+devsim::DeviceState FtpPageRig::refusedWifiDevice()
+{
+    devsim::DeviceState s = readyDevice();
+    s.mode = devsim::ConnectionMode::Wifi;
+    s.gpr[6] = QStringLiteral("lab-net");
+    s.wifiAuth = QStringLiteral("FAIL");
+    return s;
+}
+
 FtpPageRig::FtpPageRig(const devsim::DeviceState &state, int connPage)
     : dev(rig.addDevice(state)), connPage(connPage)
 {

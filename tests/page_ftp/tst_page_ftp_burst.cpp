@@ -36,15 +36,10 @@ void TestPageFtpBurst::codes_in_one_read()
     QFETCH(QString, lastText);
     QFETCH(bool, succeeds);
 
-    devsim::DeviceState s = FtpPageRig::readyDevice();
+    devsim::DeviceState s = wifiRefused ? FtpPageRig::refusedWifiDevice() : FtpPageRig::readyDevice();
     s.ftpCodesAtOnce = true;
     s.ftpCodeMs = 20;
     s.ftpHangSequence = hang;
-    if (wifiRefused) {
-        s.mode = devsim::ConnectionMode::Wifi;
-        s.gpr[6] = QStringLiteral("lab-net");
-        s.wifiAuth = QStringLiteral("FAIL");
-    }
     FtpPageRig r(s, 7);
     OrvelWizard &w = r.rig.wizard();
     QVERIFY(r.enterPage());

@@ -42,15 +42,6 @@ private:
     std::atomic<bool> fired{false};
 };
 
-devsim::DeviceState refusedWifiDevice()
-{
-    devsim::DeviceState s = FtpPageRig::readyDevice();
-    s.mode = devsim::ConnectionMode::Wifi;
-    s.gpr[6] = QStringLiteral("lab-net");
-    s.wifiAuth = QStringLiteral("FAIL");
-    return s;
-}
-
 } // namespace
 
 void TestPageFtpNoAnswer::wait_ends_and_retry_runs_data()
@@ -79,7 +70,7 @@ void TestPageFtpNoAnswer::wait_ends_and_retry_runs()
     QFETCH(bool, silent);
     QFETCH(QString, body);
 
-    FtpPageRig r(wifiRefused ? refusedWifiDevice() : FtpPageRig::readyDevice());
+    FtpPageRig r(wifiRefused ? FtpPageRig::refusedWifiDevice() : FtpPageRig::readyDevice());
     OrvelWizard &w = r.rig.wizard();
     r.rig.page(7)->setComplete(true);
     devsim::SimDevice &dev = r.dev;
