@@ -386,7 +386,8 @@ void PageFtpConf::setup_machine_init()
     gate->transition(steps, &Probe::unexpected_reply, failure);
     gate->transition(steps, &Probe::no_reply, failure);
     gate->transition(steps, &Probe::wait_timeout, failure);
-    // The waits outside the step group have no failure of their own.
+    // The waits outside the step group end on a device failure too; a
+    // refused switch-off keeps its own way, to connection_failed.
     endOnDeviceFailure(m, {checking_battery, connection_forced, connection_failed, connection_succeded},
                        {checking_battery, connection_forced});
 
