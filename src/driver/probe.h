@@ -489,8 +489,11 @@ protected:
     bool check_matches(const std::string &pattern, Notify signal);
 
     // The worker's pauses: sleeps `ms`, but ends within a fraction of a
-    // second once the worker is being stopped; false then.
-    bool rest(unsigned long ms);
+    // second once the worker is being stopped, or with `whilePageStays` once
+    // the page that posted the running command is left; false then.
+    bool rest(unsigned long ms, bool whilePageStays = false);
+    // The page whose visit posted the running command has been left.
+    bool page_left();
     // After the device's restart: opens the port again, trying until it
     // opens or the time a restart may take has passed; false also when the
     // worker is being stopped. The port stays closed on false.

@@ -192,7 +192,6 @@ bool Probe::ftp__follow_sync_sequence__callback(bool first)
     run.buffer.remove(0, consumed);
     guard.unlock();
 
-    // A stop ends the listening at the next read.
-    rest(kReadPauseMs);
-    return true;
+    // A stop, or the page being left, ends the listening at once.
+    return rest(kReadPauseMs, true);
 }

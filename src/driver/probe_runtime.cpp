@@ -180,24 +180,27 @@ void Probe::op_listen()
             break;
         // Listening serves the page that asked for it: once that page is
         // left, the device's next command must not wait behind it.
-        {
-            std::lock_guard<std::mutex> guard(queue_lock);
-            if (visit != running_visit) {
-                qInfo() << "Listening ended: its page was left";
-                break;
-            }
+        if (page_left()) {
+            qInfo() << "Listening ended: its page was left";
+            break;
         }
         if (!(this->*c.callback)(false))
             break;
     }
 }
 
-bool Probe::rest(unsigned long ms)
+bool Probe::page_left()
+{
+    std::lock_guard<std::mutex> guard(queue_lock);
+    return visit != running_visit;
+}
+
+bool Probe::rest(unsigned long ms, bool whilePageStays)
 {
     QElapsedTimer slept;
     slept.start();
     for (;;) {
-        if (isInterruptionRequested())
+        if (isInterruptionRequested() || (whilePageStays && page_left()))
             return false;
         const qint64 left = static_cast<qint64>(ms) - slept.elapsed();
         if (left <= 0)

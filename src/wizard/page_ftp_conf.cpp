@@ -85,14 +85,12 @@ void PageFtpConf::initializePage()
     ui->panel_code->hide();
     connect(ui->button_ftp_demo, &QPushButton::clicked, this, &PageFtpConf::set_demo_credentials,
             Qt::UniqueConnection);
-    const QSharedPointer<Probe> probe = getProbe();
-    if (probe)
-        connect(probe.data(), &Probe::ftp__got_status_code, this, &PageFtpConf::show_status_code,
-                Qt::UniqueConnection);
+    update_demo_button();
+    gate->on(&Probe::ftp__got_status_code, [this](int code) { show_status_code(code); });
     connect(ui->field_ip, &QLineEdit::textChanged, this, &PageFtpConf::update_credentials_button,
             Qt::UniqueConnection);
     ui->label_warning->hide();
-    if (!probe)
+    if (!getProbe())
         return;
     setup_machine_init();
     setup_machine_read();
@@ -120,7 +118,11 @@ QString PageFtpConf::translateFtpCodeToString(int code)
 
 void PageFtpConf::set_demo_credentials()
 {
-    ui->field_ip->setText(Settings::demoFtpAddress());
+    const QString address = Settings::demoFtpAddress();
+    // Without a demo server there is nothing to fill in: what was typed stays.
+    if (address.trimmed().isEmpty())
+        return;
+    ui->field_ip->setText(address);
     ui->field_username->setText(Settings::demoFtpUser());
     ui->field_password->setText(Settings::demoFtpPassword());
 }
@@ -195,8 +197,6 @@ void PageFtpConf::write_password()
 
 void PageFtpConf::checkFtp()
 {
-    if (const QSharedPointer<Probe> probe = getProbe())
-        connect(probe.data(), &Probe::battery__got_status, this, &PageFtpConf::check_charge, Qt::UniqueConnection);
     step(kKeep, nullptr, [](Probe &p) { p.battery__get_status(); });
 }
 
@@ -305,13 +305,17 @@ template <typename Slot> QState *PageFtpConf::addStep(QState *state, Slot slot)
 
 void PageFtpConf::setup_machine_read()
 {
-    const QSharedPointer<Probe> probe = getProbe();
-    Probe *p = probe.data();
     paintStatus(Qt::black, {QPalette::WindowText});
     ui->panel_ftp_credentials->setEnabled(false);
-    connect(p, &Probe::ftp__got_ip, ui->field_ip, &QLineEdit::setText, Qt::UniqueConnection);
-    connect(p, &Probe::ftp__got_username, ui->field_username, &QLineEdit::setText, Qt::UniqueConnection);
-    connect(p, &Probe::ftp__got_password, ui->field_password, &QLineEdit::setText, Qt::UniqueConnection);
+    const std::pair<void (Probe::*)(QString), QLineEdit *> fills[] = {
+        {&Probe::ftp__got_ip, ui->field_ip},
+        {&Probe::ftp__got_username, ui->field_username},
+        {&Probe::ftp__got_password, ui->field_password},
+    };
+    for (const auto &fill : fills) {
+        QLineEdit *field = fill.second;
+        gate->on(fill.first, [field](const QString &value) { field->setText(value); });
+    }
 
     QStateMachine *m = freshMachine(machine_read);
     QState *read_start = addStep(new CustomState(QStringLiteral("read_start"), m), &PageFtpConf::read_ip);
@@ -321,16 +325,29 @@ void PageFtpConf::setup_machine_read()
     connect(password_read, &QAbstractState::entered, this, &PageFtpConf::end_machine_read);
     m->setInitialState(read_start);
 
-    read_start->addTransition(p, &Probe::ftp__got_ip, ip_read);
-    ip_read->addTransition(p, &Probe::ftp__got_username, username_read);
-    username_read->addTransition(p, &Probe::ftp__got_password, password_read);
+    gate->transition(read_start, &Probe::ftp__got_ip, ip_read);
+    gate->transition(ip_read, &Probe::ftp__got_username, username_read);
+    gate->transition(username_read, &Probe::ftp__got_password, password_read);
+    endOnDeviceFailure(m, {read_start, ip_read, username_read}, {read_start, ip_read, username_read});
+}
+
+void PageFtpConf::endOnDeviceFailure(QStateMachine *m, std::initializer_list<QState *> silent,
+                                     std::initializer_list<QState *> wrong)
+{
+    auto *no_answer = new CustomFinalState(QStringLiteral("no_answer"), m);
+    connect(no_answer, &QAbstractState::entered, this, [this] { device_failed(noAnswerText()); });
+    auto *wrong_answer = new CustomFinalState(QStringLiteral("wrong_answer"), m);
+    connect(wrong_answer, &QAbstractState::entered, this, [this] { device_failed(wrongAnswerText()); });
+    for (QState *state : silent)
+        gate->transition(state, &Probe::no_reply, no_answer);
+    for (QState *state : wrong)
+        gate->transition(state, &Probe::unexpected_reply, wrong_answer);
 }
 
 void PageFtpConf::setup_machine_init()
 {
-    const QSharedPointer<Probe> probe = getProbe();
-    Probe *p = probe.data();
-    connect(p, &Probe::modem__name, this, &PageFtpConf::store_modem_name, Qt::UniqueConnection);
+    gate->on(&Probe::modem__name, [this](const QString &name) { modem_name = name; });
+    gate->on(&Probe::battery__got_status, [this](bool charging, float lvl) { check_charge(charging, lvl); });
     connect(ui->button_ftp_credentials, &QPushButton::clicked, this, &PageFtpConf::start_run, Qt::UniqueConnection);
 
     QStateMachine *m = freshMachine(machine_init);
@@ -366,34 +383,38 @@ void PageFtpConf::setup_machine_init()
     auto *modem_disabled = new CustomFinalState(QStringLiteral("modem_disabled"), m);
     steps->setInitialState(ftp_start_prepare);
 
-    steps->addTransition(p, &Probe::unexpected_reply, failure);
-    steps->addTransition(p, &Probe::no_reply, failure);
-    steps->addTransition(p, &Probe::wait_timeout, failure);
+    gate->transition(steps, &Probe::unexpected_reply, failure);
+    gate->transition(steps, &Probe::no_reply, failure);
+    gate->transition(steps, &Probe::wait_timeout, failure);
+    // The waits outside the step group end on a device failure too; a
+    // refused switch-off keeps its own way, to connection_failed.
+    endOnDeviceFailure(m, {checking_battery, connection_forced, connection_failed, connection_succeded},
+                       {checking_battery, connection_forced});
 
     ftp_start_prepare->addTransition(worker, &FtpWorker::ftp_success, write_start);
     connect(ftp_start_prepare->addTransition(worker, &FtpWorker::generic_error, ftp_failure),
             &QAbstractTransition::triggered, this, &PageFtpConf::upload_failed);
-    write_start->addTransition(p, &Probe::ftp__ip_set, ip_written);
-    ip_written->addTransition(p, &Probe::ftp__username_set, username_written);
-    username_written->addTransition(p, &Probe::ftp__password_set, password_written);
-    password_written->addTransition(p, &Probe::battery__got_status, checking_battery);
-    checking_battery->addTransition(p, &Probe::modem__disabled, modem_off);
-    modem_off->addTransition(p, &Probe::modem__enabled, modem_wakeup);
-    modem_wakeup->addTransition(p, &Probe::modem__wake_up, modem_wakeup);
-    modem_wakeup->addTransition(p, &Probe::modem__off, modem_off);
-    modem_wakeup->addTransition(p, &Probe::modem__on, modem_on);
-    modem_on->addTransition(p, &Probe::ftp__enabled, ftp_enabled);
-    ftp_enabled->addTransition(p, &Probe::ftp__sequence_start, connection_forced);
-    connection_forced->addTransition(p, &Probe::ftp__sequence_hang, connection_failed);
-    connection_forced->addTransition(p, &Probe::ftp__sequence_fail, connection_failed);
-    connection_forced->addTransition(p, &Probe::ftp__sequence_success, connection_succeded);
-    connection_failed->addTransition(p, &Probe::unexpected_reply, connection_failed);
+    gate->transition(write_start, &Probe::ftp__ip_set, ip_written);
+    gate->transition(ip_written, &Probe::ftp__username_set, username_written);
+    gate->transition(username_written, &Probe::ftp__password_set, password_written);
+    gate->transition(password_written, &Probe::battery__got_status, checking_battery);
+    gate->transition(checking_battery, &Probe::modem__disabled, modem_off);
+    gate->transition(modem_off, &Probe::modem__enabled, modem_wakeup);
+    gate->transition(modem_wakeup, &Probe::modem__wake_up, modem_wakeup);
+    gate->transition(modem_wakeup, &Probe::modem__off, modem_off);
+    gate->transition(modem_wakeup, &Probe::modem__on, modem_on);
+    gate->transition(modem_on, &Probe::ftp__enabled, ftp_enabled);
+    gate->transition(ftp_enabled, &Probe::ftp__sequence_start, connection_forced);
+    gate->transition(connection_forced, &Probe::ftp__sequence_hang, connection_failed);
+    gate->transition(connection_forced, &Probe::ftp__sequence_fail, connection_failed);
+    gate->transition(connection_forced, &Probe::ftp__sequence_success, connection_succeded);
+    gate->transition(connection_failed, &Probe::unexpected_reply, connection_failed);
     // Queued: the walk back leaves the page, which stops this machine; that
     // happens once the machine has reached its final state.
-    connect(connection_failed->addTransition(p, &Probe::modem__disabled, modem_disabled),
+    connect(gate->transition(connection_failed, &Probe::modem__disabled, modem_disabled),
             &QAbstractTransition::triggered, this, &PageFtpConf::return_to_connection_page, Qt::QueuedConnection);
-    connection_succeded->addTransition(p, &Probe::unexpected_reply, connection_failed);
-    connect(connection_succeded->addTransition(p, &Probe::modem__disabled, modem_disabled),
+    gate->transition(connection_succeded, &Probe::unexpected_reply, connection_failed);
+    connect(gate->transition(connection_succeded, &Probe::modem__disabled, modem_disabled),
             &QAbstractTransition::triggered, this, &PageFtpConf::end_machine_init);
 }
 
@@ -409,9 +430,12 @@ void PageFtpConf::update_credentials_button(const QString &ip)
     ui->button_ftp_credentials->setEnabled(!ip.trimmed().isEmpty());
 }
 
-void PageFtpConf::store_modem_name(const QString &name)
+void PageFtpConf::update_demo_button()
 {
-    modem_name = name;
+    const bool configured = !Settings::demoFtpAddress().trimmed().isEmpty();
+    ui->button_ftp_demo->setEnabled(configured);
+    ui->button_ftp_demo->setToolTip(configured ? QString()
+                                               : tr("Set demo_ftp_address in the settings to use a demo server."));
 }
 
 void PageFtpConf::start_run()
@@ -436,24 +460,35 @@ void PageFtpConf::start_machine_init_after_upload()
     machine_init->start();
 }
 
-void PageFtpConf::run_failed()
+void PageFtpConf::end_run(const QString &text)
 {
     ui->progress_ftp->setValue(0);
-    ui->label_progress->setText(tr("Fatal error."));
+    ui->label_progress->setText(text);
     ui->panel_ftp_credentials->setEnabled(true);
     setComplete(false);
 }
 
+void PageFtpConf::run_failed()
+{
+    end_run(tr("Fatal error."));
+}
+
 void PageFtpConf::upload_failed()
 {
-    ui->label_progress->setText(
-        tr("Error while trying to connect to FTP server. The host is reachable but the FTP server is not "
-           "responding. Please report the issue to the FTP server admin."));
-    ui->progress_ftp->setValue(0);
     paintStatus(Qt::red, {QPalette::WindowText, QPalette::Text});
-    ui->panel_ftp_credentials->setEnabled(true);
+    end_run(tr("Error while trying to connect to FTP server. The host is reachable but the FTP server is not "
+               "responding. Please report the issue to the FTP server admin."));
     ui->field_ip->setFocus();
-    setComplete(false);
+}
+
+void PageFtpConf::device_failed(const QString &text)
+{
+    paintStatus(Qt::red, {QPalette::WindowText});
+    // A failed read gives the fields back too: the technician can type the
+    // values and send them.
+    ui->box_ftp_credentials->setEnabled(true);
+    end_run(text);
+    ui->field_ip->setFocus();
 }
 
 void PageFtpConf::return_to_connection_page()

@@ -64,11 +64,12 @@ public slots:
 private slots:
     void show_status_code(int code);
     void update_credentials_button(const QString &ip);
-    void store_modem_name(const QString &name);
+    void update_demo_button();
     void start_run();
     void start_machine_init_after_upload();
     void run_failed();
     void upload_failed();
+    void device_failed(const QString &text);
     void return_to_connection_page();
 
 private:
@@ -82,6 +83,12 @@ private:
     // Discards what an earlier visit built and gives a new, empty machine.
     QStateMachine *freshMachine(QStateMachine *&machine);
     template <typename Slot> QState *addStep(QState *state, Slot slot);
+    // Ends a wait of `silent` when the device does not answer, and of `wrong`
+    // when it answers something else, with a text that says so.
+    void endOnDeviceFailure(QStateMachine *m, std::initializer_list<QState *> silent,
+                            std::initializer_list<QState *> wrong);
+    // A run or read that ends unfinished: the page goes back to the technician.
+    void end_run(const QString &text);
 
     Ui::PageFtpConf *ui;
     QThread worker_thread;

@@ -14,6 +14,15 @@ devsim::DeviceState FtpPageRig::readyDevice()
     return s;
 }
 
+devsim::DeviceState FtpPageRig::refusedWifiDevice()
+{
+    devsim::DeviceState s = readyDevice();
+    s.mode = devsim::ConnectionMode::Wifi;
+    s.gpr[6] = QStringLiteral("lab-net");
+    s.wifiAuth = QStringLiteral("FAIL");
+    return s;
+}
+
 FtpPageRig::FtpPageRig(const devsim::DeviceState &state, int connPage)
     : dev(rig.addDevice(state)), connPage(connPage)
 {
@@ -51,13 +60,19 @@ bool FtpPageRig::goToPage()
         if (w.currentId() == before)
             return false;
     }
-    // Connected after the page's own reaction, so it sees what the page shows.
+    recordCodes();
+    return true;
+}
+
+void FtpPageRig::recordCodes()
+{
+    // Connected after the page's own reaction of this visit, so it sees what
+    // the page shows.
     recorder = std::make_unique<QObject>();
     QObject::connect(probe.data(), &Probe::ftp__got_status_code, recorder.get(), [this](int) {
         codeTexts << widget<QLabel>("label_code")->text();
         codePanelShown << widget<QWidget>("panel_code")->isVisible();
     });
-    return true;
 }
 
 bool FtpPageRig::waitRead()
@@ -72,6 +87,7 @@ bool FtpPageRig::reenterPage()
         w.back();
     while (w.currentId() != 8)
         w.next();
+    recordCodes();
     return waitRead();
 }
 

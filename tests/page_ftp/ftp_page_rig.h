@@ -31,6 +31,10 @@ public:
     // modem, SIM ready without a PIN lock, module on at once after power-on;
     // its registers hold an older server and account.
     static devsim::DeviceState readyDevice();
+    // The same device in Wi-Fi mode on a network that refuses it, as a wrong
+    // network password written on the Wi-Fi page leaves it: its first
+    // connection fails.
+    static devsim::DeviceState refusedWifiDevice();
 
     // `connPage` is the connection page the FTP page is reached from (6 or 7).
     explicit FtpPageRig(const devsim::DeviceState &state = readyDevice(), int connPage = 7);
@@ -76,6 +80,7 @@ public:
     QList<bool> codePanelShown;
 
 private:
+    void recordCodes();
     std::unique_ptr<QObject> recorder;
 };
 

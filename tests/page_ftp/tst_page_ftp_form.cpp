@@ -20,7 +20,6 @@ private slots:
     void demo_credentials();
     void return_moves_through_the_fields();
     void allow_skip_keeps_next_enabled();
-    void read_without_answer_waits();
 };
 
 void TestPageFtpForm::read_on_entry()
@@ -99,36 +98,49 @@ void TestPageFtpForm::device_markers_cannot_be_typed()
 
 void TestPageFtpForm::demo_credentials_data()
 {
-    QTest::addColumn<bool>("configured");
+    QTest::addColumn<QString>("address");  // demo_ftp_address; null: not set
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("settings") << true << QStringList{"192.0.2.10", "demo", "demo!pw"} << true;
-    QTest::newRow("built-in defaults") << false << QStringList{"", "4415", "kvz3261"} << false;
+    QTest::addColumn<bool>("offered");
+    const QStringList typed{"198.51.100.7", "olduser", "oldpass"};
+    QTest::newRow("demo server set") << "192.0.2.10" << QStringList{"192.0.2.10", "demo", "demo!pw"} << true;
+    QTest::newRow("no demo server") << QString() << typed << false;
+    QTest::newRow("blank demo address") << "  " << typed << false;
 }
 
+// The demo button fills the three fields from the settings; without a demo
+// server it is disabled, says which setting it needs, and the address typed
+// stays.
 void TestPageFtpForm::demo_credentials()
 {
-    QFETCH(bool, configured);
+    QFETCH(QString, address);
     QFETCH(QStringList, expected);
-    QFETCH(bool, enabled);
+    QFETCH(bool, offered);
     QSettings settings(QStringLiteral("OrvelSafety"), QStringLiteral("OrvelKQInstaller"));
     settings.clear();
-    if (configured) {
-        settings.setValue("demo_ftp_address", expected[0]);
-        settings.setValue("demo_ftp_user", expected[1]);
-        settings.setValue("demo_ftp_password", expected[2]);
+    if (!address.isNull()) {
+        settings.setValue("demo_ftp_address", address);
+        settings.setValue("demo_ftp_user", "demo");
+        settings.setValue("demo_ftp_password", "demo!pw");
     }
     settings.sync();
     FtpPageRig r;
     QVERIFY(r.enterPage());
-    QVERIFY(r.sendButton()->isEnabled());
-    QTest::mouseClick(r.widget<QPushButton>("button_ftp_demo"), Qt::LeftButton);
+    QLineEdit *ip = r.field("field_ip");
+    ip->clear();
+    QTest::keyClicks(ip, QStringLiteral("198.51.100.7"));
+    auto *demo = r.widget<QPushButton>("button_ftp_demo");
+    QCOMPARE(demo->isEnabled(), offered);
+    QCOMPARE(demo->toolTip().contains(QLatin1String("demo_ftp_address")), !offered);
+    QTest::mouseClick(demo, Qt::LeftButton);
+    // Called however it is reached, it clears nothing either.
+    if (!offered)
+        r.page()->set_demo_credentials();
     settings.clear();
     QCOMPARE(r.field("field_ip")->text(), expected[0]);
     QCOMPARE(r.field("field_username")->text(), expected[1]);
     QCOMPARE(r.field("field_password")->text(), expected[2]);
-    QCOMPARE(r.sendButton()->isEnabled(), enabled);
-    if (enabled)
+    QVERIFY(r.sendButton()->isEnabled());
+    if (offered)
         QCOMPARE(r.rig.wizard().focusWidget(), r.sendButton());
 }
 
@@ -158,26 +170,6 @@ void TestPageFtpForm::allow_skip_keeps_next_enabled()
     QVERIFY(QTest::qWaitFor([&] { return r.rig.log().contains("Entered final state: ftp_failure"); }, 15000));
     QVERIFY(r.statusPainted(Qt::red, QPalette::WindowText));
     QVERIFY(next->isEnabled());
-}
-
-// The read has no failure road: it waits, and the fields stay locked.
-void TestPageFtpForm::read_without_answer_waits()
-{
-    FtpPageRig r;
-    // Counted in this thread: the probe emits from its worker.
-    int noReplies = 0;
-    QObject counter;
-    QObject::connect(r.probe.data(), &Probe::no_reply, &counter, [&noReplies] { ++noReplies; });
-    r.dev.silenceNext(5);
-    QVERIFY(r.goToPage());
-    QTRY_COMPARE_WITH_TIMEOUT(noReplies, 1, 25000);
-    QTest::qWait(500);
-    QCOMPARE(r.bodies().size(), 5);
-    QCOMPARE(r.count("?GPR5"), 5);
-    QCOMPARE(r.status()->text(), QStringLiteral("Reading current FTP server IP..."));
-    QCOMPARE(r.progress(), 0);
-    QVERIFY(!r.widget<QWidget>("box_ftp_credentials")->isEnabled());
-    QVERIFY(!r.widget<QWidget>("panel_ftp_credentials")->isEnabled());
 }
 
 QTEST_MAIN(TestPageFtpForm)

@@ -1,8 +1,10 @@
 // A first connection that hangs: the sync job is killed by switching the
 // module off, as often as the device refuses that, and the wizard goes back
-// to the connection page the run came from.
+// to the connection page the run came from. One that never reports leaves
+// the device free as soon as the technician leaves the page.
 #include "ftp_page_rig.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 class TestPageFtpHang : public QObject
@@ -11,6 +13,7 @@ class TestPageFtpHang : public QObject
 
 private slots:
     void hang_kills_the_sync_job();
+    void back_during_silent_first_connection();
 };
 
 void TestPageFtpHang::hang_kills_the_sync_job()
@@ -48,6 +51,41 @@ void TestPageFtpHang::hang_kills_the_sync_job()
     QVERIFY(r.statusPainted(Qt::red, QPalette::WindowText));
     QCOMPARE(r.progress(), 75);
     QVERIFY(!r.page()->isComplete());
+}
+
+void TestPageFtpHang::back_during_silent_first_connection()
+{
+    devsim::DeviceState s = FtpPageRig::readyDevice();
+    s.ftpCodeMs = 600000;  // its first code would come ten minutes on
+    FtpPageRig r(s);
+    QVERIFY(r.enterPage());
+    OrvelWizard &w = r.rig.wizard();
+    r.fillServer();
+    r.press();
+    QVERIFY(QTest::qWaitFor([&] { return r.count("SCGNUSBVER") == 1; }, 40000));
+    QVERIFY(QTest::qWaitFor([&] { return r.rig.log().contains("Entered state: ftp_enabled"); }, 1000));
+    // Listening for a while: several reads without a code.
+    QTest::qWait(1500);
+
+    w.back();
+    QCOMPARE(w.currentId(), 7);
+    QElapsedTimer clock;
+    clock.start();
+    w.next();
+    QCOMPARE(w.currentId(), 8);
+    const bool heard = QTest::qWaitFor([&] { return r.count("?GPR5") == 2; }, 1000);
+    QVERIFY2(heard, qPrintable(QStringLiteral("no read after %1 ms").arg(clock.elapsed())));
+    qInfo("first command of the new visit heard after %lld ms", static_cast<long long>(clock.elapsed()));
+
+    // The new visit reads what the run wrote; nothing of the old run follows.
+    QVERIFY(r.waitRead());
+    QCOMPARE(r.field("field_ip")->text(), r.server.address());
+    QCOMPARE(r.status()->text(), QStringLiteral("Current configuration read."));
+    QVERIFY(!r.widget<QWidget>("panel_code")->isVisible());
+    QVERIFY(r.sendButton()->isEnabled());
+    QTest::qWait(500);
+    QCOMPARE(r.bodies().mid(r.bodies().indexOf("SCGNUSBVER")),
+             (QStringList{"SCGNUSBVER", "?GPR5", "?GPR3", "?GPR4"}));
 }
 
 QTEST_MAIN(TestPageFtpHang)

@@ -16,13 +16,7 @@ private slots:
 
 void TestPageFtpRetry::corrected_on_the_connection_page()
 {
-    // A Wi-Fi device whose network refuses it, as a wrong network password
-    // written on the Wi-Fi page leaves it.
-    devsim::DeviceState s = FtpPageRig::readyDevice();
-    s.mode = devsim::ConnectionMode::Wifi;
-    s.gpr[6] = QStringLiteral("lab-net");
-    s.wifiAuth = QStringLiteral("FAIL");
-    FtpPageRig r(s, 7);
+    FtpPageRig r(FtpPageRig::refusedWifiDevice(), 7);
     QVERIFY(r.enterPage());
     OrvelWizard &w = r.rig.wizard();
     r.rig.page(7)->setComplete(true);

@@ -111,6 +111,7 @@ struct DeviceState
     int headReportMs = 1000;
     int ftpCodeMs = 400;                // pause between two progress codes
     int ftpHangSequence = 0;            // 1 to 5: the first connection hangs so
+    bool ftpCodesAtOnce = false;        // a connection's codes held back and written in one go at its end
     int flashStartMs = 1000;            // end marker to the first dot
     int flashDotMs = 15;                // between two dots
     int flashDotShortfall = 0;          // dots left out at the end

@@ -187,6 +187,8 @@ const std::vector<Option> &options()
          flag(&DeviceState::rebootNeverReturns, true)},
         {"--ftp-code-ms", "MS", "pause between two progress codes of the first connection (default 400)",
          number(&DeviceState::ftpCodeMs)},
+        {"--ftp-codes-at-once", nullptr, "the first connection writes all its progress codes in one go at its end",
+         flag(&DeviceState::ftpCodesAtOnce, true)},
         {"--ftp-hang", "1-5", "the first connection walks that hang sequence and goes quiet",
          [](DeviceRequest &d, const QString &v) {
              return toInt(v, d.state.ftpHangSequence) && d.state.ftpHangSequence >= 1 && d.state.ftpHangSequence <= 5;

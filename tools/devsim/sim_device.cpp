@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace devsim {
 
@@ -215,6 +216,8 @@ void SimDevice::startFirstConnection(bool report)
     if (!m_ftp->start(job))
         return;
     m_ftpReport = report;
+    m_ftpHoldCodes = s.ftpCodesAtOnce;
+    m_ftpHeld.clear();
     m_ftpResult = FtpResult::Running;
     m_ftpCodes.clear();
     m_ftpOutcome = ConnectionOutcome();
@@ -235,10 +238,18 @@ void SimDevice::progressCode(quint64 generation, int code)
     m_ftpCodes.append(code);
     if (m_ftpReport) {
         const QByteArray line = m_logic->frame(QStringLiteral("FTP=%1").arg(code));
-        schedule(Clock::now(), [this, line] { writeToLine(line); });
-        wake();
+        if (m_ftpHoldCodes)
+            m_ftpHeld += line;
+        else
+            writeSoon(line);
     }
     m_changed.notify_all();
+}
+
+void SimDevice::writeSoon(const QByteArray &bytes)
+{
+    schedule(Clock::now(), [this, bytes] { writeToLine(bytes); });
+    wake();
 }
 
 void SimDevice::finished(quint64 generation, const ConnectionOutcome &outcome)
@@ -247,6 +258,8 @@ void SimDevice::finished(quint64 generation, const ConnectionOutcome &outcome)
     if (generation != m_generation)
         return;
     m_ftpOutcome = outcome;
+    if (!m_ftpHeld.isEmpty())
+        writeSoon(std::exchange(m_ftpHeld, QByteArray()));
     m_ftpResult = outcome.success ? FtpResult::Succeeded : outcome.hung ? FtpResult::Hung : FtpResult::Failed;
     m_changed.notify_all();
 }

@@ -141,6 +141,7 @@ private:
     void handleInput(const QByteArray &bytes);
     void scheduleReply(const QByteArray &bytes);
     void writeToLine(const QByteArray &bytes);
+    void writeSoon(const QByteArray &bytes);   // under m_mutex
     void forcePage(int pageIndex, const PageOverride &forced);
     void startFirstConnection(bool report);
     void flashDot(quint32 left);
@@ -182,6 +183,8 @@ private:
     int m_flashes = 0;
 
     bool m_ftpReport = false;
+    bool m_ftpHoldCodes = false;
+    QByteArray m_ftpHeld;               // the codes held back until the connection ends
     FtpResult m_ftpResult = FtpResult::None;
     QList<int> m_ftpCodes;
     ConnectionOutcome m_ftpOutcome;
