@@ -275,11 +275,19 @@ void PageSearchProbe::selectProbe(uint idx)
     ui->tableView->setEnabled(false);
     deselectProbe();
     const QSharedPointer<Probe> p = probes.at(int(idx));
+    // Every selection runs the chain from its start, a retry of a device
+    // whose chain failed included: identified until the version check.
+    p->enable_auto_unlock();
     setProbe(p);
     qInfo() << "Selected probe: " << p->serial();
     ui->label_probe_selected->setText(tr("Selected probe: ") + p->serial());
     ui->tableView->selectRow(int(idx));
-    // Connected before the worker starts, so the signal cannot be missed.
+    // The device's reactions of this visit, made once the visit on the
+    // selected device has begun: a device that stops answering, or answers
+    // something else, ends the chain at any step.
+    gate->on(&Probe::no_reply, [this]() { failChain(noAnswerText()); });
+    gate->on(&Probe::unexpected_reply, [this]() { failChain(wrongAnswerText()); });
+    // Awaited before the worker starts, so the signal cannot be missed.
     awaitAck(&Probe::connection_established, &PageSearchProbe::backupAlarms, [](Probe &probe) { probe.start(); });
 }
 
@@ -289,9 +297,13 @@ void PageSearchProbe::deselectProbe()
     dropChain();
     if (const QSharedPointer<Probe> p = getProbe()) {
         p->stop();
-        p->disconnect();
+        // The page base's reaction to an abort holds the device; a stopped
+        // device aborts nothing, so it lets go here.
+        disconnect(p.data(), &Probe::connection_aborted, this, nullptr);
     }
-    clearProbe();
+    // Ends the visit on the dropped device: nothing it still reports reaches
+    // the page.
+    setProbe(QSharedPointer<Probe>());
     setProbeSelected(false);
     ui->label_warning->clear();
     ui->label_probe_selected->setText(tr("No area monitor selected."));
@@ -339,7 +351,6 @@ void PageSearchProbe::check_charge(bool charging, float lvl)
         showStatus(kStyleFailure, tr(limit->text));
         return;
     }
-    showStatus(kStyleSuccess, tr("Now you can proceed with the configuration."));
     awaitAck(&Probe::security__gpr_hidden_set, &PageSearchProbe::end_sequence,
              [](Probe &probe) { probe.security__hide_gpr(false); });
 }
@@ -348,6 +359,18 @@ void PageSearchProbe::end_sequence()
 {
     ui->tableView->setEnabled(true);
     setProbeSelected(true);
+    // Only now: the page is complete and Next leads on.
+    showStatus(kStyleSuccess, tr("Now you can proceed with the configuration."));
+}
+
+void PageSearchProbe::failChain(const QString &text)
+{
+    if (!chainRunning)
+        return;
+    dropChain();
+    // The technician selects the row again, or searches again.
+    showStatus(kStyleFailure, text);
+    ui->tableView->setEnabled(true);
 }
 
 void PageSearchProbe::setProbeSelected(bool status)
@@ -367,7 +390,8 @@ void PageSearchProbe::awaitAck(void (Probe::*ack)(Args...), void (PageSearchProb
     const QSharedPointer<Probe> p = getProbe();
     if (!p)
         return;
-    awaitedAck = connect(p.data(), ack, this, ChainStep<Args...>{this, ++ackToken, step});
+    chainRunning = true;
+    gate->on(ack, ChainStep<Args...>{this, ++ackToken, step});
     call(*p);
 }
 
@@ -382,5 +406,5 @@ bool PageSearchProbe::takeAck(quint64 token)
 void PageSearchProbe::dropChain()
 {
     ++ackToken;
-    disconnect(awaitedAck);
+    chainRunning = false;
 }

@@ -6,7 +6,6 @@
 #include "wizard/orvel_wizard_page.h"
 
 #include <QHash>
-#include <QMetaObject>
 #include <QModelIndex>
 #include <QSharedPointer>
 #include <QStandardItemModel>
@@ -72,16 +71,18 @@ public slots:
 private:
     template <typename... Args> struct ChainStep;
 
-    // Connects the selected device's `ack` to `step` for this chain only:
-    // the link is removed as it fires, and an acknowledgement still queued
-    // from a dropped selection finds its chain gone and does nothing.
-    // Then `call` makes the selected device's command.
+    // Awaits the selected device's `ack` for `step`, once: an
+    // acknowledgement that is no longer awaited (a later step's, or one of a
+    // chain that failed) does nothing. Then `call` makes the device's command.
     template <typename... Args, typename Call>
     void awaitAck(void (Probe::*ack)(Args...), void (PageSearchProbe::*step)(Args...), Call call);
     // Takes the acknowledgement awaited under `token`; false when it is stale.
     bool takeAck(quint64 token);
     // No acknowledgement awaited any more.
     void dropChain();
+    // The awaited acknowledgement will not come: the chain ends with `text`
+    // and the technician gets the table back to retry.
+    void failChain(const QString &text);
     void showStatus(const char *styleSheet, const QString &text);
     void clearModel();
     // A row reported by the searcher; rows of a scan overtaken by a new
@@ -99,7 +100,8 @@ private:
     // A search asked for while a scan still runs starts when that scan ends.
     bool searchAgain = false;
     bool reactionsMade = false;
-    QMetaObject::Connection awaitedAck;
+    // A step of the chain awaits its acknowledgement.
+    bool chainRunning = false;
     quint64 ackToken = 0;
     // The mask each device (by serial number) had at its first selection in
     // this run: a later chain reads the all-off mask the first one left, and

@@ -117,15 +117,18 @@ void PageSetDateTime::initializePage()
     ui->group_datetime->setId(ui->radio_system, kSystemClockId);
     ui->group_datetime->setId(ui->radio_custom, kCustomClockId);
 
-    if (const QSharedPointer<Probe> probe = getProbe()) {
-        // From here on only this page hears the device.
-        probe->disconnect();
-        connect(probe.data(), &Probe::clock__got_datetime, this, &PageSetDateTime::datetime_read_step_2);
-        connect(probe.data(), &Probe::clock__got_auto_datetime, this, &PageSetDateTime::datetime_read_step_3);
-        connect(probe.data(), &Probe::clock__date_set, this, &PageSetDateTime::datetime_step_2);
-        connect(probe.data(), &Probe::clock__time_set, this, &PageSetDateTime::datetime_step_3);
-        connect(probe.data(), &Probe::clock__auto_datetime_set, this, &PageSetDateTime::datetime_step_4);
-    }
+    // This visit's reactions (a new visit has dropped those of the last one).
+    gate->on(&Probe::clock__got_datetime, [this](const QDateTime &dt) { datetime_read_step_2(dt); });
+    gate->on(&Probe::clock__got_auto_datetime,
+             [this](bool enabled, float offset) { datetime_read_step_3(enabled, offset); });
+    gate->on(&Probe::clock__date_set, [this]() { datetime_step_2(); });
+    gate->on(&Probe::clock__time_set, [this]() { datetime_step_3(); });
+    gate->on(&Probe::clock__auto_datetime_set, [this]() { datetime_step_4(); });
+    gate->on(&Probe::no_reply, [this]() { writeFailed(noAnswerText()); });
+    gate->on(&Probe::unexpected_reply, [this]() { writeFailed(wrongAnswerText()); });
+    // A write left unfinished on an earlier visit holds nothing back.
+    writing = false;
+    ui->datetime_box->setEnabled(true);
     datetime_read_step_1();
 
     connect(&clockTimer, &QTimer::timeout, this, &PageSetDateTime::clock_tick, Qt::UniqueConnection);
@@ -160,12 +163,6 @@ int PageSetDateTime::nextId() const
     return wizard()->currentId() + roadStep(probe->model(), probe->serial());
 }
 
-bool PageSetDateTime::fromSharedDevice() const
-{
-    const QSharedPointer<Probe> probe = getProbe();
-    return probe && sender() == probe.data();
-}
-
 bool PageSetDateTime::systemClockChosen() const
 {
     return ui->group_datetime->checkedId() == kSystemClockId;
@@ -179,7 +176,7 @@ void PageSetDateTime::datetime_read_step_1()
 
 void PageSetDateTime::datetime_read_step_2(QDateTime dt)
 {
-    if (!fromSharedDevice())
+    if (!getProbe())
         return;
     update_clock(dt);
     getProbe()->clock__get_auto_datetime();
@@ -187,7 +184,7 @@ void PageSetDateTime::datetime_read_step_2(QDateTime dt)
 
 void PageSetDateTime::datetime_read_step_3(bool auto_enabled, float offset)
 {
-    if (!fromSharedDevice())
+    if (!getProbe())
         return;
     ui->check_autodatetime->setChecked(auto_enabled);
     probeOffset = offset;
@@ -210,12 +207,13 @@ void PageSetDateTime::datetime_step_1()
     }
     setComplete(false);
     ui->datetime_box->setEnabled(false);
+    writing = true;
     probe->clock__set_date(systemClockChosen() ? QDate::currentDate() : ui->field_date_time->date());
 }
 
 void PageSetDateTime::datetime_step_2()
 {
-    if (!fromSharedDevice())
+    if (!getProbe())
         return;
     ui->datetime_box->setEnabled(false);
     // Taken now, when the device has the date: the two commands go one after the other.
@@ -224,7 +222,7 @@ void PageSetDateTime::datetime_step_2()
 
 void PageSetDateTime::datetime_step_3()
 {
-    if (!fromSharedDevice())
+    if (!getProbe())
         return;
     getProbe()->clock__set_auto_datetime(ui->check_autodatetime->isChecked(),
                                          ui->field_timezone->currentData().toFloat());
@@ -232,10 +230,23 @@ void PageSetDateTime::datetime_step_3()
 
 void PageSetDateTime::datetime_step_4()
 {
-    if (!fromSharedDevice())
+    if (!getProbe())
         return;
+    writing = false;
     datetime_read_step_1();
     ui->datetime_box->setEnabled(true);
+}
+
+void PageSetDateTime::writeFailed(const QString &text)
+{
+    if (!writing)
+        return;
+    writing = false;
+    // Part of the clock may be written: the read shows what the device
+    // holds now, and Next follows it.
+    datetime_read_step_1();
+    ui->datetime_box->setEnabled(true);
+    QMessageBox::warning(this, title(), text);
 }
 
 void PageSetDateTime::clock_tick()

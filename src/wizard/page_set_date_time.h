@@ -50,9 +50,8 @@ private:
     // nine geographic areas whose present offset is a whole number of hours
     // that the device can keep.
     static QVector<QPair<QString, float>> buildTimeZoneList();
-    // The device's notification comes from the device selected now; a late
-    // one from a device dropped since changes nothing.
-    bool fromSharedDevice() const;
+    // A write's command was not acknowledged: Apply is given back with `text`.
+    void writeFailed(const QString &text);
     // The checked button of group_datetime is the PC's clock.
     bool systemClockChosen() const;
 
@@ -61,6 +60,9 @@ private:
     QTimer clockTimer;
     QDateTime probeClock;
     float probeOffset = 0;
+    // A write runs: its failure is reported (a failed read leaves the page
+    // as it was).
+    bool writing = false;
 };
 
 #endif // PAGE_SET_DATE_TIME_H

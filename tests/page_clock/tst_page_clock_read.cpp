@@ -91,9 +91,9 @@ void TestPageClockRead::device_clock_shown()
     const qint64 ran = first.secsTo(r.shownDateTime());
     QVERIFY2(ran >= 1 && ran <= 2, qPrintable(r.shownClock()));
 
-    // On entry the page took over every connection of the device, the
-    // selection's own reaction to an aborted connection included.
-    QVERIFY(!QObject::disconnect(r.probe.data(), &Probe::connection_aborted, nullptr, nullptr));
+    // Entering the page cuts no one else's connection to the device: the
+    // selection's own reaction to an aborted connection is still there.
+    QVERIFY(QObject::disconnect(r.probe.data(), &Probe::connection_aborted, nullptr, nullptr));
 }
 
 void TestPageClockRead::within_one_day_data()

@@ -37,6 +37,19 @@ bool SearchPage::waitForComplete(int ms) const
            && rig.wizard().button(QWizard::NextButton)->isEnabled();
 }
 
+bool SearchPage::waitWatching(const std::function<bool()> &done, int ms)
+{
+    return QTest::qWaitFor(
+        [this, &done]() {
+            if (warning->text() == QLatin1String(kReadyText) && !page->isComplete())
+                readyTooEarly = true;
+            return done();
+        },
+        ms);
+}
+
+const char kReadyText[] = "Now you can proceed with the configuration.";
+
 QStringList pageMessages(const QString &log)
 {
     static const QRegularExpression entry(QStringLiteral("^\\S+ \\(page_search_probe@\\d+\\): *(.*)$"),

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+
 // The search page of a rig's wizard, reached from the welcome page with the
 // real Next button, and its widgets by object name.
 struct SearchPage
@@ -22,6 +24,9 @@ struct SearchPage
     void press(QWizard::WizardButton which) const;
     // The chain has ended: Next is enabled.
     bool waitForComplete(int ms = 15000) const;
+    // Waits for `done` as QTest::qWaitFor does and notes in readyTooEarly
+    // whether the ready text showed, at any look, while the page was incomplete.
+    bool waitWatching(const std::function<bool()> &done, int ms);
 
     WizardRig &rig;
     PageSearchProbe *page;
@@ -29,7 +34,11 @@ struct SearchPage
     QPushButton *search;
     QLabel *warning;
     QLabel *selected;
+    bool readyTooEarly = false;
 };
+
+// The status text of a selection whose chain has ended.
+extern const char kReadyText[];
 
 // The messages this page logged, in order.
 QStringList pageMessages(const QString &log);
