@@ -405,6 +405,10 @@ Facendo clic su &quot;Fine&quot;, la procedura guidata verrà chiusa e il monito
         <source>Error while trying to connect to FTP server. The host is reachable but the FTP server is not responding. Please report the issue to the FTP server admin.</source>
         <translation>Errore durante la connessione al server FTP. L&apos;host è raggiungibile ma il server FTP non risponde. Segnalare il problema all&apos;amministratore del server FTP.</translation>
     </message>
+    <message>
+        <source>Set demo_ftp_address in the settings to use a demo server.</source>
+        <translation>Per usare un server demo, impostare demo_ftp_address nelle impostazioni.</translation>
+    </message>
 </context>
 <context>
     <name>PageMobileConf</name>
