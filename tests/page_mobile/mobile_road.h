@@ -94,6 +94,18 @@ inline PageMobileConf *open(WizardRig &rig, devsim::SimDevice &dev)
     return rig.page<PageMobileConf>(6);
 }
 
+// The device selected and the connection-choice page shown, once it has
+// chosen the device's mode; the pages after it are reached with Next, so
+// their Back leads there.
+inline bool openChoice(WizardRig &rig, devsim::SimDevice &dev)
+{
+    if (!rig.select(dev))
+        return false;
+    rig.showPage(5);
+    const int chosen = dev.state().mode == devsim::ConnectionMode::Mobile ? 6 : 7;
+    return QTest::qWaitFor([&rig, chosen] { return rig.wizard().page(5)->nextId() == chosen; }, 10000);
+}
+
 // Types into a field as the technician does.
 inline void type(QWidget *page, const char *field, const QString &text)
 {
