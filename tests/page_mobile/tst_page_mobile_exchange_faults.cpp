@@ -24,11 +24,7 @@ private slots:
     void cleanupTestCase();
 
 private:
-    // Types the three values, presses "Send parameters" and waits for the
-    // write's end: the device then holds them.
-    void send_and_check(const QStringList &values);
     void check_failure_shown(const QString &text);
-    void type_credentials(const QStringList &values);
 
     std::unique_ptr<WizardRig> rig;
     PageMobileConf *page = nullptr;
@@ -95,27 +91,6 @@ void TestPageMobileExchangeFaults::check_failure_shown(const QString &text)
     QVERIFY(!rig->wizard().button(QWizard::NextButton)->isEnabled());
 }
 
-void TestPageMobileExchangeFaults::type_credentials(const QStringList &values)
-{
-    const char *fields[] = {"field_apn", "field_username", "field_password"};
-    for (int i = 0; i < 3; ++i)
-        type(page, fields[i], values[i]);
-}
-
-void TestPageMobileExchangeFaults::send_and_check(const QStringList &values)
-{
-    const int ended = rig->log().count(enteredFinal("connection_tested"));
-    type_credentials(values);
-    click(page, "button_apn_credentials");
-    QVERIFY2(waitForLog(*rig, enteredFinal("connection_tested"), 20000, ended + 1), qPrintable(rig->log()));
-    QCOMPARE(progressText(page), QString());
-    QVERIFY(page->isComplete());
-    const devsim::DeviceState s = rig->device().state();
-    QCOMPARE((QStringList{s.gpr[0], s.gpr[1], s.gpr[2]}), values);
-    QCOMPARE((QStringList{s.pdpApn, s.pdpUser, s.pdpPassword}), values);
-    QVERIFY(s.pdpActive);
-}
-
 void TestPageMobileExchangeFaults::read_unanswered()
 {
     QVERIFY(page);
@@ -133,7 +108,8 @@ void TestPageMobileExchangeFaults::read_unanswered()
     // Nothing was read: without an access point there is nothing to send.
     QVERIFY(!widget<QPushButton>(page, "button_apn_credentials")->isEnabled());
 
-    send_and_check({QStringLiteral("typed.apn"), QStringLiteral("typed.user"), QStringLiteral("typed.pw")});
+    sendCredentials(*rig, page, {QStringLiteral("typed.apn"), QStringLiteral("typed.user"), QStringLiteral("typed.pw")});
+    QCOMPARE(progressText(page), QString());
 }
 
 void TestPageMobileExchangeFaults::write_fault_data()
@@ -161,7 +137,7 @@ void TestPageMobileExchangeFaults::write_fault()
     const QList<QByteArray> wire = writeBodies(values);
     const int failed = rig->log().count(enteredFinal("write_failed"));
 
-    type_credentials(values);
+    typeCredentials(page, values);
     const auto arm = [&] { unanswered ? dev.silenceNext(kSends) : dev.rejectNext(kTries); };
     if (step == 0)
         arm();
@@ -184,7 +160,8 @@ void TestPageMobileExchangeFaults::write_fault()
     QVERIFY(widget<QPushButton>(page, "button_apn_credentials")->isEnabled());
 
     // Pressed again, with the device answering: the whole write goes through.
-    send_and_check(values);
+    sendCredentials(*rig, page, values);
+    QCOMPARE(progressText(page), QString());
     QCOMPARE(bodies(dev).mid(bodies(dev).size() - wire.size()), wire);
 }
 

@@ -74,22 +74,12 @@ void TestPageMobileOperators::unknown_country_typed_by_hand()
     QCOMPARE(widget<QLineEdit>(page, "field_username")->text(), QStringLiteral("stored.user"));
     QVERIFY(!send->isEnabled());
 
-    // Nothing to choose: the technician types all three, as keys.
-    const QList<QLineEdit *> edits = credentialFields(page);
-    for (int i = 0; i < edits.size(); ++i) {
-        QVERIFY(!edits[i]->isReadOnly());
-        edits[i]->selectAll();
-        QTest::keyClicks(edits[i], kTyped[i]);
-        QCOMPARE(edits[i]->text(), kTyped[i]);
-    }
+    // Nothing to choose: the technician types all three.
+    for (QLineEdit *edit : credentialFields(page))
+        QVERIFY(!edit->isReadOnly());
+    typeCredentials(page, kTyped);
     QVERIFY(send->isEnabled());
-    click(page, "button_apn_credentials");
-    QVERIFY2(waitForLog(*rig, enteredFinal("connection_tested"), 20000), qPrintable(rig->log()));
-    QVERIFY(page->isComplete());
-    const devsim::DeviceState stored = rig->device().state();
-    QCOMPARE((QStringList{stored.gpr[0], stored.gpr[1], stored.gpr[2]}), kTyped);
-    QCOMPARE((QStringList{stored.pdpApn, stored.pdpUser, stored.pdpPassword}), kTyped);
-    QVERIFY(stored.pdpActive);
+    sendCredentials(*rig, page, kTyped);
 }
 
 void TestPageMobileOperators::proposals_data()
