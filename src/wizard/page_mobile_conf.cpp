@@ -141,12 +141,10 @@ void PageMobileConf::initializePage()
     for (QWidget *w : QList<QWidget *>{ui->panel_sms, ui->button_Load_Number, ui->label_3, ui->label_channeFTP, ui->panel_pin, ui->panel_puk, ui->panel_credentials})
         w->hide();
 
-    if (const QSharedPointer<Probe> probe = getProbe()) {
-        // The reactions that fill the form come first, so each runs before
-        // the read machine moves on on the same answer.
-        setup_machine_read(probe.data());
-        setup_machine_write(probe.data());
-        setup_machine_init(probe.data());
+    if (gate->visiting()) {
+        setup_machine_read();
+        setup_machine_write();
+        setup_machine_init();
         machine_init->start();
     } else {
         qWarning() << "No device selected: the modem set-up does not start";
@@ -165,9 +163,7 @@ void PageMobileConf::end_visit()
     timer_boot.stop();
     timer_cpin.stop();
     timer_recheck.stop();
-    for (const QMetaObject::Connection &c : qAsConst(visit_connections))
-        disconnect(c);
-    visit_connections.clear();
+    disconnect(send_button);
     // The states go with their machine, and with them their pending delays;
     // the delayed device commands are bound to the set-up machine as well.
     for (QStateMachine **machine : {&machine_write, &machine_read, &machine_init}) {
@@ -222,8 +218,17 @@ QState *PageMobileConf::delay_step(const char *name, int delay, QState *parent, 
 QAbstractState *PageMobileConf::final_step(const char *name, QStateMachine *machine, Step entry)
 {
     auto *state = new CustomFinalState(QString::fromLatin1(name), machine);
-    connect(state, &QAbstractState::entered, this, entry);
+    if (entry)
+        connect(state, &QAbstractState::entered, this, entry);
     return state;
+}
+
+template <typename... Args>
+void PageMobileConf::go(QState *from, void (Probe::*signal)(Args...), QAbstractState *to, Step reaction)
+{
+    QSignalTransition *transition = gate->transition(from, signal, to);
+    if (reaction)
+        connect(transition, &QAbstractTransition::triggered, this, reaction);
 }
 
 template <typename Sender, typename Signal>
@@ -234,18 +239,25 @@ void PageMobileConf::go(QState *from, const Sender *sender, Signal signal, QAbst
         connect(transition, &QAbstractTransition::triggered, this, reaction);
 }
 
+template <typename... Args, typename Reaction>
+void PageMobileConf::react(QState *in, void (Probe::*signal)(Args...), Reaction reaction)
+{
+    // Without a target the transition runs its reaction and stays.
+    connect(gate->transition(in, signal, nullptr), &QAbstractTransition::triggered, this, reaction);
+}
+
 template <typename Sender, typename Signal, typename Reaction>
 void PageMobileConf::react(QState *in, const Sender *sender, Signal signal, Reaction reaction)
 {
-    // Without a target the transition runs its reaction and stays.
-    auto *transition = new QSignalTransition(sender, signal, in);
-    connect(transition, &QAbstractTransition::triggered, this, reaction);
+    connect(new QSignalTransition(sender, signal, in), &QAbstractTransition::triggered, this, reaction);
 }
 
-template <typename Signal, typename Slot>
-void PageMobileConf::on_device(Probe *probe, Signal signal, Slot slot)
+void PageMobileConf::fail_on_lost_answer(QState *steps, QAbstractState *failed)
 {
-    visit_connections << connect(probe, signal, this, slot);
+    connect(gate->transition(steps, &Probe::no_reply, failed), &QAbstractTransition::triggered, this,
+            [this] { exchange_failed(noAnswerText()); });
+    connect(gate->transition(steps, &Probe::unexpected_reply, failed), &QAbstractTransition::triggered, this,
+            [this] { exchange_failed(wrongAnswerText()); });
 }
 
 void PageMobileConf::call_later(int ms, void (Probe::*slot)())
@@ -257,7 +269,7 @@ void PageMobileConf::call_later(int ms, void (Probe::*slot)())
     });
 }
 
-void PageMobileConf::setup_machine_init(Probe *probe)
+void PageMobileConf::setup_machine_init()
 {
     QState *steps = step_group(machine_init);
     QStateMachine *m = machine_init;
@@ -290,106 +302,108 @@ void PageMobileConf::setup_machine_init(Probe *probe)
     sim_pin_present->setInitialState(first_pin);
     sim_puk_present->setInitialState(first_puk);
 
-    go(steps, probe, &Probe::unexpected_reply, failure);
-    go(steps, probe, &Probe::no_reply, failure);
-    go(steps, probe, &Probe::wait_timeout, failure);
+    go(steps, &Probe::unexpected_reply, failure);
+    go(steps, &Probe::no_reply, failure);
+    go(steps, &Probe::wait_timeout, failure);
 
-    go(start, probe, &Probe::device__connection_mode_set, conn_mode_switched);
-    go(conn_mode_switched, probe, &Probe::device__reboot_issued, rebooted);
+    go(start, &Probe::device__connection_mode_set, conn_mode_switched);
+    go(conn_mode_switched, &Probe::device__reboot_issued, rebooted);
 
     connect(static_cast<DelayState *>(rebooted), &DelayState::entered_delayed, this,
             [] { command(&Probe::device__get_connection_mode); });
-    go(rebooted, probe, &Probe::device__mobile_mode, conn_mode_checked);
-    go(rebooted, probe, &Probe::device__wifi_mode, failure, &PageMobileConf::mode_switch_fail_callback);
+    go(rebooted, &Probe::device__mobile_mode, conn_mode_checked);
+    go(rebooted, &Probe::device__wifi_mode, failure, &PageMobileConf::mode_switch_fail_callback);
 
-    react(conn_mode_checked, probe, &Probe::mobile__cpin_triggered, [this] { timer_cpin.start(kCpinSettleMs); });
+    react(conn_mode_checked, &Probe::mobile__cpin_triggered, [this] { timer_cpin.start(kCpinSettleMs); });
     go(conn_mode_checked, &timer_cpin, &QTimer::timeout, cpin_triggered);
 
-    go(cpin_triggered, probe, &Probe::mobile__sim_present, sim_present);
-    go(cpin_triggered, probe, &Probe::mobile__sim_not_present, failure_no_sim);
+    go(cpin_triggered, &Probe::mobile__sim_present, sim_present);
+    go(cpin_triggered, &Probe::mobile__sim_not_present, failure_no_sim);
 
-    go(sim_present, probe, &Probe::mobile__pin_required, sim_pin_present);
-    go(sim_present, probe, &Probe::mobile__puk_required, sim_puk_present);
-    go(sim_present, probe, &Probe::mobile__pin_ready, sim_unlocked);
+    go(sim_present, &Probe::mobile__pin_required, sim_pin_present);
+    go(sim_present, &Probe::mobile__puk_required, sim_puk_present);
+    go(sim_present, &Probe::mobile__pin_ready, sim_unlocked);
 
     // Both code panels: the code goes out on the button; its outcome is read
     // back from the SIM once the modem has settled.
-    const auto settle_after_code = [this, probe](QState *panel) {
-        react(panel, probe, &Probe::mobile__pin_submitted,
+    const auto settle_after_code = [this](QState *panel) {
+        react(panel, &Probe::mobile__pin_submitted,
               [this] { call_later(kPinSettleMs, &Probe::mobile__trigger_cpin_update); });
-        react(panel, probe, &Probe::mobile__cpin_triggered,
+        react(panel, &Probe::mobile__cpin_triggered,
               [this] { call_later(kPinSettleMs, &Probe::mobile__check_sim_pin_presence); });
     };
     react(sim_pin_present, ui->button_unlock_sim, &QAbstractButton::clicked, &PageMobileConf::send_pin);
     settle_after_code(sim_pin_present);
-    go(sim_pin_present, probe, &Probe::mobile__pin_ready, pin_sent);
-    go(sim_pin_present, probe, &Probe::mobile__puk_required, sim_puk_present);
-    go(sim_pin_present, probe, &Probe::mobile__pin_required, wrong_pin);
+    go(sim_pin_present, &Probe::mobile__pin_ready, pin_sent);
+    go(sim_pin_present, &Probe::mobile__puk_required, sim_puk_present);
+    go(sim_pin_present, &Probe::mobile__pin_required, wrong_pin);
 
     react(sim_puk_present, ui->button_unlock_puk, &QAbstractButton::clicked, &PageMobileConf::send_puk);
     settle_after_code(sim_puk_present);
-    go(sim_puk_present, probe, &Probe::mobile__pin_ready, pin_sent);
-    go(sim_puk_present, probe, &Probe::mobile__sim_dead, sim_dead);
-    go(sim_puk_present, probe, &Probe::mobile__puk_required, wrong_puk);
+    go(sim_puk_present, &Probe::mobile__pin_ready, pin_sent);
+    go(sim_puk_present, &Probe::mobile__sim_dead, sim_dead);
+    go(sim_puk_present, &Probe::mobile__puk_required, wrong_puk);
 
-    react(pin_sent, probe, &Probe::mobile__pin_disabled, &PageMobileConf::show_pin_lock_deactivated);
-    react(pin_sent, probe, &Probe::mobile__cpin_triggered, [this] { timer_recheck.start(); });
+    react(pin_sent, &Probe::mobile__pin_disabled, &PageMobileConf::show_pin_lock_deactivated);
+    react(pin_sent, &Probe::mobile__cpin_triggered, [this] { timer_recheck.start(); });
     go(pin_sent, &timer_recheck, &QTimer::timeout, conn_mode_checked);
 
     sim_unlocked->addTransition(SMS_ask_number);
-    go(SMS_ask_number, probe, &Probe::mobile__sms_set, SMS_issue_enable_report);
-    go(SMS_ask_number, probe, &Probe::mobile__sms_set_void, modem_off);
-    go(SMS_issue_enable_report, probe, &Probe::mobile__report_enabled, modem_off);
+    go(SMS_ask_number, &Probe::mobile__sms_set, SMS_issue_enable_report);
+    go(SMS_ask_number, &Probe::mobile__sms_set_void, modem_off);
+    go(SMS_issue_enable_report, &Probe::mobile__report_enabled, modem_off);
 
     // The first status query waits for the modem that was just enabled; a
     // failure on the way there leaves no query behind.
-    QSignalTransition *enabled = modem_off->addTransition(probe, &Probe::modem__enabled, modem_wakeup);
+    QSignalTransition *enabled = gate->transition(modem_off, &Probe::modem__enabled, modem_wakeup);
     connect(enabled, &QAbstractTransition::triggered, this, [this] { timer_boot.start(kFirstBootQueryMs); });
-    react(modem_wakeup, probe, &Probe::modem__wake_up, &PageMobileConf::boot_counter_step);
+    react(modem_wakeup, &Probe::modem__wake_up, &PageMobileConf::boot_counter_step);
     go(modem_wakeup, this, &PageMobileConf::no_sim, failure_no_sim);
-    go(modem_wakeup, probe, &Probe::modem__off, failure, &PageMobileConf::startup_fail_callback);
-    go(modem_wakeup, probe, &Probe::modem__on, modem_on);
+    go(modem_wakeup, &Probe::modem__off, failure, &PageMobileConf::startup_fail_callback);
+    go(modem_wakeup, &Probe::modem__on, modem_on);
     connect(modem_wakeup, &QState::exited, &timer_boot, &QTimer::stop);
 
     connect(modem_on, &QState::entered, this, [] { command(&Probe::mobile__trigger_signal_update); });
-    go(modem_on, probe, &Probe::mobile__signal_update_triggered, csq_triggered);
+    go(modem_on, &Probe::mobile__signal_update_triggered, csq_triggered);
 
-    go(csq_triggered, probe, &Probe::mobile__good_signal, signal_checked);
-    go(csq_triggered, probe, &Probe::mobile__bad_signal, signal_checked, &PageMobileConf::show_low_signal_warning);
-    go(csq_triggered, probe, &Probe::wifi__good_signal, failure);
-    go(csq_triggered, probe, &Probe::wifi__bad_signal, failure);
+    go(csq_triggered, &Probe::mobile__good_signal, signal_checked);
+    go(csq_triggered, &Probe::mobile__bad_signal, signal_checked, &PageMobileConf::show_low_signal_warning);
+    go(csq_triggered, &Probe::wifi__good_signal, failure);
+    go(csq_triggered, &Probe::wifi__bad_signal, failure);
 
     QStateMachine *read = machine_read;
     connect(signal_checked, &QAbstractState::entered, read, [read] { read->start(); });
 }
 
-void PageMobileConf::setup_machine_read(Probe *probe)
+void PageMobileConf::setup_machine_read()
 {
-    on_device(probe, &Probe::modem__name, [this](const QString &name) { modem_name = name; });
-    on_device(probe, &Probe::mobile__got_gprs_apn, &PageMobileConf::got_apn);
-    on_device(probe, &Probe::mobile__got_operator, &PageMobileConf::lookup_operator);
-    on_device(probe, &Probe::mobile__got_no_operator, &PageMobileConf::got_no_operator);
-    on_device(probe, &Probe::mobile__got_gprs_username,
-              [this](const QString &username) { ui->field_username->setText(username); });
-    on_device(probe, &Probe::mobile__got_gprs_password,
-              [this](const QString &password) { ui->field_password->setText(password); });
+    gate->on(&Probe::modem__name, [this](const QString &name) { modem_name = name; });
+    gate->on(&Probe::mobile__got_gprs_apn, [this](const QString &apn) { got_apn(apn); });
+    gate->on(&Probe::mobile__got_operator, [this](const QString &code) { lookup_operator(code); });
+    gate->on(&Probe::mobile__got_no_operator, [this] { got_no_operator(); });
+    gate->on(&Probe::mobile__got_gprs_username,
+             [this](const QString &username) { ui->field_username->setText(username); });
+    gate->on(&Probe::mobile__got_gprs_password,
+             [this](const QString &password) { ui->field_password->setText(password); });
 
-    auto *m = machine_read = new QStateMachine(this);
-    QState *read_start = step("read_start", m, &PageMobileConf::read_apn);
-    QState *apn_read = step("apn_read", m, &PageMobileConf::read_operator);
-    QState *Operator_param_read = step("Operator_param_read", m, &PageMobileConf::read_username);
-    QState *username_read = step("username_read", m, &PageMobileConf::read_password);
+    QState *steps = step_group(machine_read);
+    QStateMachine *m = machine_read;
+    QState *read_start = step("read_start", steps, &PageMobileConf::read_apn);
+    QState *apn_read = step("apn_read", steps, &PageMobileConf::read_operator);
+    QState *Operator_param_read = step("Operator_param_read", steps, &PageMobileConf::read_username);
+    QState *username_read = step("username_read", steps, &PageMobileConf::read_password);
     QAbstractState *password_read = final_step("password_read", m, &PageMobileConf::end_machine_read);
-    m->setInitialState(read_start);
+    steps->setInitialState(read_start);
+    fail_on_lost_answer(steps, final_step("read_failed", m, nullptr));
 
-    go(read_start, probe, &Probe::mobile__got_gprs_apn, apn_read);
-    go(apn_read, probe, &Probe::mobile__got_operator, Operator_param_read);
-    go(apn_read, probe, &Probe::mobile__got_no_operator, Operator_param_read);
-    go(Operator_param_read, probe, &Probe::mobile__got_gprs_username, username_read);
-    go(username_read, probe, &Probe::mobile__got_gprs_password, password_read);
+    go(read_start, &Probe::mobile__got_gprs_apn, apn_read);
+    go(apn_read, &Probe::mobile__got_operator, Operator_param_read);
+    go(apn_read, &Probe::mobile__got_no_operator, Operator_param_read);
+    go(Operator_param_read, &Probe::mobile__got_gprs_username, username_read);
+    go(username_read, &Probe::mobile__got_gprs_password, password_read);
 }
 
-void PageMobileConf::setup_machine_write(Probe *probe)
+void PageMobileConf::setup_machine_write()
 {
     QState *steps = step_group(machine_write);
     QStateMachine *m = machine_write;
@@ -405,19 +419,20 @@ void PageMobileConf::setup_machine_write(Probe *probe)
     QState *UC20_pdp_enabled = step("UC20_pdp_enabled", steps);
     QAbstractState *connection_tested = final_step("connection_tested", m, &PageMobileConf::write_end);
     steps->setInitialState(write_start);
+    fail_on_lost_answer(steps, final_step("write_failed", m, nullptr));
 
-    go(write_start, probe, &Probe::mobile__apn_set, apn_written);
-    go(apn_written, probe, &Probe::mobile__username_set, username_written);
-    go(username_written, probe, &Probe::mobile__password_set, password_written);
+    go(write_start, &Probe::mobile__apn_set, apn_written);
+    go(apn_written, &Probe::mobile__username_set, username_written);
+    go(username_written, &Probe::mobile__password_set, password_written);
     go(password_written, this, &PageMobileConf::connect_TC63i, TC63i_connect);
     go(password_written, this, &PageMobileConf::connect_UC20, UC20_connect);
     TC63i_connect->addTransition(connection_tested);
-    go(UC20_connect, probe, &Probe::mobile__UC20__pdp_disabled, UC20_pdp_disabled);
-    go(UC20_pdp_disabled, probe, &Probe::mobile__UC20__pdp_configurated, UC20_pdp_set);
-    go(UC20_pdp_set, probe, &Probe::mobile__UC20__pdp_enabled, UC20_pdp_enabled);
+    go(UC20_connect, &Probe::mobile__UC20__pdp_disabled, UC20_pdp_disabled);
+    go(UC20_pdp_disabled, &Probe::mobile__UC20__pdp_configurated, UC20_pdp_set);
+    go(UC20_pdp_set, &Probe::mobile__UC20__pdp_enabled, UC20_pdp_enabled);
     UC20_pdp_enabled->addTransition(connection_tested);
 
-    visit_connections << connect(ui->button_apn_credentials, &QAbstractButton::clicked, m, [m] {
+    send_button = connect(ui->button_apn_credentials, &QAbstractButton::clicked, m, [m] {
         if (!m->isRunning())
             m->start();
     });
@@ -451,6 +466,16 @@ void PageMobileConf::show_failure(const QString &text)
     palette.setColor(QPalette::All, QPalette::Highlight, QColor(255, 0, 0));
     ui->progress_modem_restart->setPalette(palette);
     ui->progress_modem_restart->setValue(100);
+}
+
+void PageMobileConf::exchange_failed(const QString &text)
+{
+    exchange_failure = text;
+    ui->label_progress->setText(text);
+    // A read cut short may have left the access point empty: the technician
+    // types what is missing, and Send follows its usual rule.
+    set_credentials_editable(true);
+    ui->panel_credentials->setEnabled(true);
 }
 
 void PageMobileConf::set_credentials_editable(bool editable)
@@ -715,6 +740,9 @@ void PageMobileConf::lookup_operator(const QString &OPparam)
             tr("Unkown SIM operator. Here is a list of operators available in your country."));
         propose_operators(OPparam, true);
     }
+    // Nothing to choose from: the technician types the access point.
+    if (apn_list.isEmpty())
+        set_credentials_editable(true);
 }
 
 void PageMobileConf::propose_operators(const QString &code, bool countryOnly)
@@ -766,6 +794,10 @@ void PageMobileConf::apn_changed(const QString &text)
 void PageMobileConf::write_apn()
 {
     setComplete(false);
+    // A retry: the last try's failure no longer applies.
+    if (!exchange_failure.isEmpty() && ui->label_progress->text() == exchange_failure)
+        ui->label_progress->clear();
+    exchange_failure.clear();
     ui->panel_credentials->setEnabled(false);
     command(&Probe::mobile__set_apn, ui->field_apn->text());
 }

@@ -3,7 +3,6 @@
 
 #include "wizard/orvel_wizard_page.h"
 
-#include <QList>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
@@ -97,9 +96,9 @@ private:
 
     // A visit's machines and reactions; ending a visit removes them all,
     // with every delayed step still pending.
-    void setup_machine_init(Probe *probe);
-    void setup_machine_read(Probe *probe);
-    void setup_machine_write(Probe *probe);
+    void setup_machine_init();
+    void setup_machine_read();
+    void setup_machine_write();
     void end_visit();
 
     // A new machine whose steps are grouped under one unnamed state, the
@@ -108,15 +107,21 @@ private:
     QState *step(const char *name, QState *parent, Step entry = nullptr);
     QState *delay_step(const char *name, int delay, QState *parent, Step entry, Step delayed);
     QAbstractState *final_step(const char *name, QStateMachine *machine, Step entry);
-    // A transition that leaves `from`, optionally running `reaction` on its way.
+    // A transition that leaves `from`, optionally running `reaction` on its
+    // way: on a device signal (through the page's gate), or on one of the
+    // page's own timers, buttons and signals.
+    template <typename... Args>
+    void go(QState *from, void (Probe::*signal)(Args...), QAbstractState *to, Step reaction = nullptr);
     template <typename Sender, typename Signal>
     void go(QState *from, const Sender *sender, Signal signal, QAbstractState *to, Step reaction = nullptr);
-    // A reaction of `in` that does not leave it.
+    // A reaction of `in` that does not leave it, likewise.
+    template <typename... Args, typename Reaction>
+    void react(QState *in, void (Probe::*signal)(Args...), Reaction reaction);
     template <typename Sender, typename Signal, typename Reaction>
     void react(QState *in, const Sender *sender, Signal signal, Reaction reaction);
-    // A page reaction to a device signal that lasts for this visit.
-    template <typename Signal, typename Slot>
-    void on_device(Probe *probe, Signal signal, Slot slot);
+    // The way out of a read or a write that the device leaves without the
+    // answer it waits for: `failed`, with a text that says why.
+    void fail_on_lost_answer(QState *steps, QAbstractState *failed);
     // A device command `ms` from now, unless the visit or its set-up has ended.
     void call_later(int ms, void (Probe::*command)());
 
@@ -126,6 +131,9 @@ private:
     template <typename... Args, typename... Values>
     void run_step(int first, const QString &text, int second, void (Probe::*slot)(Args...), Values &&...values);
     void show_failure(const QString &text);
+    // A read or write that the device did not answer: the technician gets
+    // the fields and "Send parameters" back to try again.
+    void exchange_failed(const QString &text);
     void set_credentials_editable(bool editable);
 
     // Reactions to the device's answers and to the form.
@@ -161,7 +169,9 @@ private:
     // Why the set-up failed, when a step knew better than the failure text.
     QString failure_cause;
     bool wizard_wired = false;
-    QList<QMetaObject::Connection> visit_connections;
+    // The failure text of the last read or write, until the next write.
+    QString exchange_failure;
+    QMetaObject::Connection send_button;
 };
 
 #endif // PAGE_MOBILE_CONF_H

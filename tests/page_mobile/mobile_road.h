@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
@@ -94,6 +95,18 @@ inline PageMobileConf *open(WizardRig &rig, devsim::SimDevice &dev)
     return rig.page<PageMobileConf>(6);
 }
 
+// The device selected and the connection-choice page shown, once it has
+// chosen the device's mode; the pages after it are reached with Next, so
+// their Back leads there.
+inline bool openChoice(WizardRig &rig, devsim::SimDevice &dev)
+{
+    if (!rig.select(dev))
+        return false;
+    rig.showPage(5);
+    const int chosen = dev.state().mode == devsim::ConnectionMode::Mobile ? 6 : 7;
+    return QTest::qWaitFor([&rig, chosen] { return rig.wizard().page(5)->nextId() == chosen; }, 10000);
+}
+
 // Types into a field as the technician does.
 inline void type(QWidget *page, const char *field, const QString &text)
 {
@@ -105,6 +118,32 @@ inline void type(QWidget *page, const char *field, const QString &text)
 inline void click(QWidget *page, const char *button)
 {
     QTest::mouseClick(widget<QAbstractButton>(page, button), Qt::LeftButton);
+}
+
+// The access point, user name and password typed as the technician does.
+inline void typeCredentials(QWidget *page, const QStringList &values)
+{
+    const char *fields[] = {"field_apn", "field_username", "field_password"};
+    for (int i = 0; i < 3; ++i) {
+        type(page, fields[i], values[i]);
+        QCOMPARE(widget<QLineEdit>(page, fields[i])->text(), values[i]);
+    }
+}
+
+// The three values typed and sent with "Send parameters" to a UC20 device:
+// the write ends, the page is complete, and the device holds them in its
+// registers and its data context.
+inline void sendCredentials(WizardRig &rig, PageMobileConf *page, const QStringList &values)
+{
+    const int ended = rig.log().count(enteredFinal("connection_tested"));
+    typeCredentials(page, values);
+    click(page, "button_apn_credentials");
+    QVERIFY2(waitForLog(rig, enteredFinal("connection_tested"), 20000, ended + 1), qPrintable(rig.log()));
+    QVERIFY(page->isComplete());
+    const devsim::DeviceState s = rig.device().state();
+    QCOMPARE((QStringList{s.gpr[0], s.gpr[1], s.gpr[2]}), values);
+    QCOMPARE((QStringList{s.pdpApn, s.pdpUser, s.pdpPassword}), values);
+    QVERIFY(s.pdpActive);
 }
 
 // A set-up that ends in one of its failures: the device as it starts, the

@@ -2,13 +2,16 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
 
 // The operator proposals of one page visit: the set-up runs once to the end
-// of the read, then the device reports one SIM code after another and the
-// page proposes what the operator table holds for each.
+// of the read of a SIM whose country the table does not know, on a device
+// with no access point stored; the technician types one by hand and sends
+// it. Then the device reports one SIM code after another and the page
+// proposes what the operator table holds for each.
 
 using namespace road;
 
@@ -18,6 +21,7 @@ class TestPageMobileOperators : public QObject
 
 private slots:
     void initTestCase();
+    void unknown_country_typed_by_hand();
     void proposals_data();
     void proposals();
     void cleanupTestCase();
@@ -32,6 +36,14 @@ namespace {
 const QString kCountryFallback =
     QStringLiteral("Unkown SIM operator. Here is a list of operators available in your country.");
 const QString kUnknownCountry = QStringLiteral("999011234567890");
+// Typed by the technician: access point, user name, password.
+const QStringList kTyped = {QStringLiteral("hand.apn"), QStringLiteral("hand.user"), QStringLiteral("hand.pw")};
+
+QList<QLineEdit *> credentialFields(QWidget *page)
+{
+    return {widget<QLineEdit>(page, "field_apn"), widget<QLineEdit>(page, "field_username"),
+            widget<QLineEdit>(page, "field_password")};
+}
 
 } // namespace
 
@@ -42,7 +54,6 @@ void TestPageMobileOperators::initTestCase()
     s.simStatus = devsim::SimStatus::Ready;
     s.simLockEnabled = false;
     s.imsi = kUnknownCountry;
-    s.gpr[0] = QStringLiteral("stored.apn");
     s.gpr[1] = QStringLiteral("stored.user");
     devsim::SimDevice &dev = rig->addDevice(s);
     QVERIFY2(dev.isValid(), qPrintable(dev.errorString()));
@@ -51,6 +62,24 @@ void TestPageMobileOperators::initTestCase()
     QVERIFY2(waitForLog(*rig, entered("SMS_ask_number"), kToSimChecksMs), qPrintable(rig->log()));
     click(page, "button_Load_Number");
     QVERIFY2(waitForLog(*rig, enteredFinal("password_read"), kToSignalMs + 10000), qPrintable(rig->log()));
+}
+
+void TestPageMobileOperators::unknown_country_typed_by_hand()
+{
+    QVERIFY(page);
+    QCOMPARE(widget<QLabel>(page, "Label_Operator_name")->text(), kCountryFallback);
+    QCOMPARE(widget<QComboBox>(page, "APNComboBox")->count(), 0);
+    auto *send = widget<QPushButton>(page, "button_apn_credentials");
+    QCOMPARE(widget<QLineEdit>(page, "field_apn")->text(), QString());
+    QCOMPARE(widget<QLineEdit>(page, "field_username")->text(), QStringLiteral("stored.user"));
+    QVERIFY(!send->isEnabled());
+
+    // Nothing to choose: the technician types all three.
+    for (QLineEdit *edit : credentialFields(page))
+        QVERIFY(!edit->isReadOnly());
+    typeCredentials(page, kTyped);
+    QVERIFY(send->isEnabled());
+    sendCredentials(*rig, page, kTyped);
 }
 
 void TestPageMobileOperators::proposals_data()
@@ -64,9 +93,9 @@ void TestPageMobileOperators::proposals_data()
     QTest::addColumn<QStringList>("chosen");
 
     // Rows run in order on one page. The first repeats the visit's own read:
-    // a country outside the table leaves the stored values, read-only.
-    QTest::newRow("unknown country") << kUnknownCountry << kCountryFallback << QStringList()
-                                     << QStringList{"stored.apn", "stored.user", ""} << false << -1 << QStringList();
+    // a country outside the table keeps what was typed, editable.
+    QTest::newRow("unknown country") << kUnknownCountry << kCountryFallback << QStringList() << kTyped << true << -1
+                                     << QStringList();
     QTest::newRow("operator in the table")
         << "294013456789012" << "Select your operator"
         << QStringList{"T-Mobile MK Internet", "T-Mobile MK Internet"} << QStringList{"", "", ""} << true << 1
@@ -112,8 +141,7 @@ void TestPageMobileOperators::proposals()
     for (int i = 0; i < combo->count(); ++i)
         shown << combo->itemText(i);
     QCOMPARE(shown, names);
-    const QList<QLineEdit *> edits = {widget<QLineEdit>(page, "field_apn"), widget<QLineEdit>(page, "field_username"),
-                                      widget<QLineEdit>(page, "field_password")};
+    const QList<QLineEdit *> edits = credentialFields(page);
     const auto texts = [&edits] {
         return QStringList{edits[0]->text(), edits[1]->text(), edits[2]->text()};
     };
