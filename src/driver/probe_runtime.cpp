@@ -54,7 +54,6 @@ void Probe::run()
         }
 
         int operation;
-        int of_visit;
         {
             std::unique_lock<std::mutex> guard(queue_lock);
             waiting = true;
@@ -66,7 +65,7 @@ void Probe::run()
             Posted next = std::move(queue.front());
             queue.pop_front();
             operation = op = next.operation;
-            of_visit = running_visit = next.visit;
+            running_visit = next.visit;
             talk_command = std::move(next.talk);
             listen_command = std::move(next.listen);
             upgrade_command = std::move(next.upgrade);
@@ -74,7 +73,7 @@ void Probe::run()
         if (operation < NOOP || operation > UPGRADE)
             continue;
         qInfo() << "Processing command" << kOperationNames[operation];
-        emit exchange_began(of_visit);
+        emit exchange_began(running_visit);
         if (operation != NOOP && (!transport || !transport->is_open())) {
             // Gone with a restart that never ended, or never opened: the
             // command cannot reach the device.

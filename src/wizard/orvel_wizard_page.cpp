@@ -3,6 +3,7 @@
 #include "monitor_head.h"
 #include "wizard/orvel_wizard.h"
 
+#include <QAbstractTransition>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -74,9 +75,36 @@ void OrvelWizardPage::endVisit()
     gate->endVisit();
 }
 
-DeviceGate *OrvelWizardPage::deviceGate() const
+namespace {
+
+// The two ways a device ends a wait without the answer awaited.
+const struct
 {
-    return gate;
+    void (Probe::*signal)();
+    QString (*text)();
+} kDeviceFailures[] = {
+    {&Probe::no_reply, &OrvelWizardPage::noAnswerText},
+    {&Probe::unexpected_reply, &OrvelWizardPage::wrongAnswerText},
+};
+
+} // namespace
+
+void OrvelWizardPage::onDeviceFailure(const std::function<void(const QString &)> &report)
+{
+    for (const auto &failure : kDeviceFailures) {
+        QString (*text)() = failure.text;
+        gate->on(failure.signal, [report, text] { report(text()); });
+    }
+}
+
+void OrvelWizardPage::failOnDeviceFailure(QState *from, QAbstractState *to,
+                                          const std::function<void(const QString &)> &report)
+{
+    for (const auto &failure : kDeviceFailures) {
+        QString (*text)() = failure.text;
+        connect(gate->transition(from, failure.signal, to), &QAbstractTransition::triggered, this,
+                [report, text] { report(text()); });
+    }
 }
 
 QString OrvelWizardPage::noAnswerText()

@@ -8,7 +8,11 @@
 #include <QKeyEvent>
 #include <QWizardPage>
 
+#include <functional>
+
 class OrvelWizard;
+class QAbstractState;
+class QState;
 class QValidator;
 
 // Base of every wizard page but the welcome page: the completion flag behind
@@ -45,7 +49,6 @@ public:
     void beginVisit();
     void renewVisit();
     void endVisit();
-    DeviceGate *deviceGate() const;
 
     // The failure texts of a wait that the device ends without the answer
     // the page waits for: no answer at all (no_reply), or another one
@@ -62,6 +65,13 @@ protected:
     // must not also press the wizard's Next or Finish.
     void keyPressEvent(QKeyEvent *event) override;
     bool returnStaysInPage = false;
+
+    // The device ends a wait without the answer awaited: `report` gets the
+    // text that says how (noAnswerText() or wrongAnswerText()). As reactions
+    // of the current visit:
+    void onDeviceFailure(const std::function<void(const QString &)> &report);
+    // As transitions of `from` to `to`, `report` running as one is taken:
+    void failOnDeviceFailure(QState *from, QAbstractState *to, const std::function<void(const QString &)> &report);
 
     bool complete = false;
     // The device's notifications for this page's visits.

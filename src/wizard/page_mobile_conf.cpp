@@ -254,10 +254,7 @@ void PageMobileConf::react(QState *in, const Sender *sender, Signal signal, Reac
 
 void PageMobileConf::fail_on_lost_answer(QState *steps, QAbstractState *failed)
 {
-    connect(gate->transition(steps, &Probe::no_reply, failed), &QAbstractTransition::triggered, this,
-            [this] { exchange_failed(noAnswerText()); });
-    connect(gate->transition(steps, &Probe::unexpected_reply, failed), &QAbstractTransition::triggered, this,
-            [this] { exchange_failed(wrongAnswerText()); });
+    failOnDeviceFailure(steps, failed, [this](const QString &text) { exchange_failed(text); });
 }
 
 void PageMobileConf::call_later(int ms, void (Probe::*slot)())

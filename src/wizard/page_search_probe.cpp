@@ -285,8 +285,7 @@ void PageSearchProbe::selectProbe(uint idx)
     // The device's reactions of this visit, made once the visit on the
     // selected device has begun: a device that stops answering, or answers
     // something else, ends the chain at any step.
-    gate->on(&Probe::no_reply, [this]() { failChain(noAnswerText()); });
-    gate->on(&Probe::unexpected_reply, [this]() { failChain(wrongAnswerText()); });
+    onDeviceFailure([this](const QString &text) { failChain(text); });
     // Awaited before the worker starts, so the signal cannot be missed.
     awaitAck(&Probe::connection_established, &PageSearchProbe::backupAlarms, [](Probe &probe) { probe.start(); });
 }

@@ -4,7 +4,6 @@
 #include "ui_page_security_conf.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 
 PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageSecurityConf)
 {
@@ -23,9 +22,6 @@ PageSecurityConf::PageSecurityConf(QWidget *parent) : OrvelWizardPage(parent), u
             &PageSecurityConf::security_step_2);
     connect(gate->relay(&Probe::security__gpr_hidden_set), &DeviceRelay::heard, this,
             &PageSecurityConf::security_step_3);
-    connect(gate->relay(&Probe::no_reply), &DeviceRelay::heard, this, [this] { chainFailed(noAnswerText()); });
-    connect(gate->relay(&Probe::unexpected_reply), &DeviceRelay::heard, this,
-            [this] { chainFailed(wrongAnswerText()); });
 }
 
 PageSecurityConf::~PageSecurityConf()
@@ -36,6 +32,7 @@ PageSecurityConf::~PageSecurityConf()
 void PageSecurityConf::initializePage()
 {
     ui->label_status->clear();
+    onDeviceFailure([this](const QString &text) { chainFailed(text); });
 }
 
 void PageSecurityConf::cleanupPage()

@@ -3,8 +3,6 @@
 
 #include "wizard/orvel_wizard_page.h"
 
-class QLabel;
-
 namespace Ui {
 class PageSecurityConf;
 }

@@ -124,8 +124,7 @@ void PageSetDateTime::initializePage()
     gate->on(&Probe::clock__date_set, [this]() { datetime_step_2(); });
     gate->on(&Probe::clock__time_set, [this]() { datetime_step_3(); });
     gate->on(&Probe::clock__auto_datetime_set, [this]() { datetime_step_4(); });
-    gate->on(&Probe::no_reply, [this]() { writeFailed(noAnswerText()); });
-    gate->on(&Probe::unexpected_reply, [this]() { writeFailed(wrongAnswerText()); });
+    onDeviceFailure([this](const QString &text) { writeFailed(text); });
     // A write left unfinished on an earlier visit holds nothing back.
     writing = false;
     ui->datetime_box->setEnabled(true);

@@ -126,7 +126,7 @@ std::vector<QState *> PageWifiConf::buildSteps(QState *parent, const std::vector
 }
 
 void PageWifiConf::transitionOn(QState *from, const QMetaMethod &signal, QAbstractState *to,
-                                const std::function<void()> &run)
+                                void (PageWifiConf::*run)())
 {
     QSignalTransition *transition = gate->transition(from, signal, to);
     if (run)
@@ -177,24 +177,12 @@ void PageWifiConf::setup_machine_read()
         port_read);
     QState *rebooted = states[2];
     transitionOn(rebooted, QMetaMethod::fromSignal(&Probe::device__mobile_mode), failure,
-                 [this] { mode_switch_fail(); });
+                 &PageWifiConf::mode_switch_fail);
     // A device that stops answering, or answers something else, ends the
     // read like a mode that did not take: the way on is Back, and the next
     // visit reads afresh.
-    const struct
-    {
-        QMetaMethod signal;
-        QString text;
-    } endings[] = {
-        {QMetaMethod::fromSignal(&Probe::no_reply), noAnswerText()},
-        {QMetaMethod::fromSignal(&Probe::unexpected_reply), wrongAnswerText()},
-    };
-    for (QState *state : states) {
-        for (const auto &ending : endings) {
-            const QString text = ending.text;
-            transitionOn(state, ending.signal, failure, [this, text] { ui->label_progress->setText(text); });
-        }
-    }
+    for (QState *state : states)
+        failOnDeviceFailure(state, failure, [this](const QString &text) { ui->label_progress->setText(text); });
     m->setInitialState(states.front());
 }
 

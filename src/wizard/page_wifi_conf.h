@@ -7,7 +7,6 @@
 #include <QStateMachine>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,7 +80,7 @@ private:
     std::vector<QState *> buildSteps(QState *parent, const std::vector<Step> &steps, QAbstractState *end);
     // A transition of `from` to `to` on the device's `signal`, running `run` as it is taken.
     void transitionOn(QState *from, const QMetaMethod &signal, QAbstractState *to,
-                      const std::function<void()> &run = {});
+                      void (PageWifiConf::*run)() = nullptr);
 
     // Shows one step: progress before the device call, the status text, the
     // call on the selected device, progress after it.
