@@ -95,6 +95,7 @@ void TestDevsimCli::badUsage_data()
     QTest::newRow("unknown option") << QStringList {"--link", "/nonexistent/x", "--colour", "red"};
     QTest::newRow("option before --link") << QStringList {"--letter", "S", "--link", "/nonexistent/x"};
     QTest::newRow("bad letter") << QStringList {"--link", "/nonexistent/x", "--letter", "Q"};
+    QTest::newRow("bad battery level") << QStringList {"--link", "/nonexistent/x", "--battery", "high"};
     QTest::newRow("missing value") << QStringList {"--link", "/nonexistent/x", "--serial"};
 }
 

@@ -47,6 +47,11 @@ const std::map<QString, std::function<void(DeviceState &)>> &scenarios()
         {"wifi off", [](DeviceState &s) { s.mode = ConnectionMode::Wifi; s.radioPower = RadioPower::Off; }},
         {"wifi not associated", [](DeviceState &s) { s.mode = ConnectionMode::Wifi; s.gpr[6] = QStringLiteral("lab-net"); s.wifiAssoc = QStringLiteral("FAIL"); }},
         {"battery B charging", [](DeviceState &s) { s.batteryForm = BatteryForm::SupplyAndCurrent; s.supplyVoltage = 4.1; s.chargeCurrent = 1.2; }},
+        {"QTK-4419", [](DeviceState &s) { s.model = QStringLiteral("QTK-4419"); }},
+        {"QTK-4419 at 11.70", [](DeviceState &s) { s.model = QStringLiteral("QTK-4419"); s.batteryLevel = 11.7; }},
+        {"QTK-4419 form B", [](DeviceState &s) { s.model = QStringLiteral("QTK-4419"); s.batteryForm = BatteryForm::SupplyAndCurrent; }},
+        {"QTK-4419-01", [](DeviceState &s) { s.model = QStringLiteral("QTK-4419-01"); }},
+        {"QTR-4417 at 12.40", [](DeviceState &s) { s.batteryLevel = 12.4; }},
         {"hidden", [](DeviceState &s) { s.registersHidden = true; s.gpr[3] = QStringLiteral("tech"); }},
     };
     return table;
@@ -185,6 +190,12 @@ void TestDevsimProtocol::replies_data()
     QTest::newRow("connection mode after set") << "default" << QByteArray("#BMSCOMW*") << QByteArray("#BM?COM*") << p << s << "#[BS]M COM=([MW]{1})\\*" << QByteArray("W");
     QTest::newRow("battery form A") << "default" << none << QByteArray("#BM?BATC*") << p << s << "#[BS]M BAT=([0-9]+\\.[0-9]+);([0-9]+)\\*" << QByteArray("3.95");
     QTest::newRow("battery form B") << "battery B charging" << none << QByteArray("#BM?BATC*") << p << s << "#[BS]M BAT=([0-9]+\\.[0-9]+); \\(([0-9]+\\.[0-9]+)\\) ([0-9]+\\.[0-9]+)\\*" << QByteArray("3.95");
+    const QString batteryA = QStringLiteral("#[BS]M BAT=([0-9]+\\.[0-9]+);([0-9]+)\\*");
+    QTest::newRow("battery QTK-4419 supply") << "QTK-4419" << none << QByteArray("#BM?BATC*") << p << s << batteryA << QByteArray("12.40");
+    QTest::newRow("battery QTK-4419 set low") << "QTK-4419 at 11.70" << none << QByteArray("#BM?BATC*") << p << s << batteryA << QByteArray("11.70");
+    QTest::newRow("battery QTK-4419 form B") << "QTK-4419 form B" << none << QByteArray("#BM?BATC*") << p << s << "#[BS]M BAT=([0-9]+\\.[0-9]+); \\(" << QByteArray("12.40");
+    QTest::newRow("battery other model's cell") << "QTK-4419-01" << none << QByteArray("#BM?BATC*") << p << s << batteryA << QByteArray("3.95");
+    QTest::newRow("battery QTR-4417 set high") << "QTR-4417 at 12.40" << none << QByteArray("#BM?BATC*") << p << s << batteryA << QByteArray("12.40");
     QTest::newRow("hide registers") << "default" << none << QByteArray("#BMSHFTP0*") << p << s << "OK" << none;
     QTest::newRow("device password") << "default" << none << QByteArray("#BM SPSW n3w*") << p << s << "PSW0=" << none;
     QTest::newRow("new password identifies") << "default" << QByteArray("#BM SPSW n3w*") << QByteArray("#BM?IDNF n3w*") << QString("#[BS]M IDN") << s << Identification << QByteArray("B");

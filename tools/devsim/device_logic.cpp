@@ -329,13 +329,25 @@ void DeviceLogic::restart(const QString &)
     m_effects.emplace_back(Effect::Kind::Restart);
 }
 
+double batteryLevelOf(const QString &model)
+{
+    // Models whose healthy level is not a charged cell's.
+    static const std::pair<const char *, double> levels[] = {
+        {"QTK-4419", 12.40},
+    };
+    for (const auto &entry : levels)
+        if (model == QLatin1String(entry.first))
+            return entry.second;
+    return 3.95;
+}
+
 void DeviceLogic::battery(const QString &)
 {
+    const double level = batteryLevel(m_state);
     if (m_state.batteryForm == BatteryForm::LevelAndFlag)
-        reply(QString::asprintf("BAT=%.2f;%d", m_state.batteryLevel, m_state.batteryCharging ? 1 : 0));
+        reply(QString::asprintf("BAT=%.2f;%d", level, m_state.batteryCharging ? 1 : 0));
     else
-        reply(QString::asprintf("BAT=%.2f; (%.2f) %.2f", m_state.batteryLevel, m_state.supplyVoltage,
-                                m_state.chargeCurrent));
+        reply(QString::asprintf("BAT=%.2f; (%.2f) %.2f", level, m_state.supplyVoltage, m_state.chargeCurrent));
 }
 
 void DeviceLogic::hideRegisters(const QString &arg)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace devsim {
 
@@ -59,7 +60,9 @@ struct DeviceState
     double autoTimeOffsetHours = 0.0;
 
     // --- Battery ---
-    double batteryLevel = 3.95;         // volts
+    // Volts; unset: the model's own (batteryLevelOf), so a device of the
+    // 12 V model reports a healthy supply unless told otherwise.
+    std::optional<double> batteryLevel;
     bool batteryCharging = false;       // form LevelAndFlag
     BatteryForm batteryForm = BatteryForm::LevelAndFlag;
     double supplyVoltage = 0.0;         // form SupplyAndCurrent
@@ -120,6 +123,16 @@ struct DeviceState
     int bootLoaderIdleMs = 10000;       // an upload left idle this long is dropped
     QString flashVersion;               // version after flashing; empty: from the image
 };
+
+// The level a healthy device of `model` reports: a QTK-4419 reports its
+// 12 V supply, every other model its cell.
+double batteryLevelOf(const QString &model);
+
+// The level `state` reports: its own when set, else its model's.
+inline double batteryLevel(const DeviceState &state)
+{
+    return state.batteryLevel ? *state.batteryLevel : batteryLevelOf(state.model);
+}
 
 } // namespace devsim
 

@@ -132,7 +132,14 @@ const std::vector<Option> &options()
              d.state.autoTime = true;
              return toDouble(v, d.state.autoTimeOffsetHours);
          }},
-        {"--battery", "VOLTS", "battery level (default 3.95)", real(&DeviceState::batteryLevel)},
+        {"--battery", "VOLTS", "battery level (default 12.40 for a QTK-4419, else 3.95)",
+         [](DeviceRequest &d, const QString &v) {
+             double level = 0.0;
+             if (!toDouble(v, level))
+                 return false;
+             d.state.batteryLevel = level;
+             return true;
+         }},
         {"--charging", nullptr, "battery charging (form A flag)", flag(&DeviceState::batteryCharging, true)},
         {"--battery-form", "A|B", "A: BAT=level;flag  B: BAT=level; (supply) current",
          [](DeviceRequest &d, const QString &v) {
