@@ -190,6 +190,12 @@ int Probe::begin_visit()
     return ++visit;
 }
 
+bool Probe::is_current_visit(int of_visit) const
+{
+    std::lock_guard<std::mutex> guard(queue_lock);
+    return of_visit == visit;
+}
+
 bool Probe::queue_talk(const TalkCommand &command)
 {
     return post(TALK, &Posted::talk, command);

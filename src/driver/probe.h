@@ -145,6 +145,9 @@ public:
     // posted from now on carries the returned number, which exchange_began()
     // names again when the worker takes it up.
     int begin_visit();
+    // Whether `visit` is the current one: a page posts only during its own
+    // visit.
+    bool is_current_visit(int visit) const;
 
     // Ends the worker and closes the port. Never call it from the worker.
     void stop();

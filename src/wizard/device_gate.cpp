@@ -1,5 +1,6 @@
 #include "wizard/device_gate.h"
 
+#include <QDebug>
 #include <QSignalTransition>
 #include <QState>
 
@@ -60,6 +61,17 @@ Probe *DeviceGate::probe() const
 bool DeviceGate::passes() const
 {
     return visit != 0 && arriving == visit;
+}
+
+Probe *DeviceGate::sendTo() const
+{
+    if (!device)
+        return nullptr;
+    if (visit == 0 || !device->is_current_visit(visit)) {
+        qInfo() << "Command not sent: its page is no longer shown";
+        return nullptr;
+    }
+    return device.data();
 }
 
 void DeviceGate::exchangeBegan(int of_visit)

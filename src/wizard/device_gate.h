@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSharedPointer>
 
+#include <utility>
+
 class DeviceGate;
 class QAbstractState;
 class QSignalTransition;
@@ -70,6 +72,22 @@ public:
     // Whether the notification being delivered answers a command of this
     // visit.
     bool passes() const;
+
+    // The device to post to: the visit's device while the visit lasts, none
+    // once the page has been left. Whatever a page still posts after that (a
+    // step of a machine, a timer, a delay) reaches nobody: the device hears
+    // only the page being shown.
+    Probe *sendTo() const;
+    // Calls the device command `slot` with `values` on sendTo(); false when
+    // nothing was sent.
+    template <typename... Args, typename... Values>
+    bool send(void (Probe::*slot)(Args...), Values &&...values)
+    {
+        Probe *to = sendTo();
+        if (to)
+            (to->*slot)(std::forward<Values>(values)...);
+        return to != nullptr;
+    }
 
     // The relay of `signal`, one per signal, kept for the gate's life and
     // linked to whichever device the visits are on.

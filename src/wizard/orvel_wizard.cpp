@@ -54,10 +54,21 @@ void OrvelWizard::initializePage(int id)
 void OrvelWizard::cleanupPage(int id)
 {
     QWizard::cleanupPage(id);
-    if (visiting && visiting == page(id)) {
+    if (visiting && visiting == page(id))
+        leaveVisit();
+}
+
+void OrvelWizard::leaveVisit()
+{
+    if (visiting)
         visiting->endVisit();
-        visiting = nullptr;
-    }
+    visiting = nullptr;
+}
+
+void OrvelWizard::done(int result)
+{
+    leaveVisit();
+    QWizard::done(result);
 }
 
 void OrvelWizard::handlePageChange(int page_id)
@@ -70,6 +81,7 @@ void OrvelWizard::handlePageChange(int page_id)
 
 void OrvelWizard::abortSelectedDevice()
 {
+    leaveVisit();
     const QSharedPointer<Probe> probe = OrvelWizardPage::getProbe();
     if (currentId() > 1 && probe)
         probe->abort_connection();

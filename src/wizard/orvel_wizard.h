@@ -32,6 +32,8 @@ public:
     // A page's visit begins as it is set up, and ends as it is left.
     void initializePage(int id) override;
     void cleanupPage(int id) override;
+    // Finish (or the dialog's end otherwise): the last page's visit ends.
+    void done(int result) override;
 
 signals:
     void need_conn_param_correction();
@@ -53,6 +55,9 @@ private:
     // The page whose visit is under way.
     class OrvelWizardPage *visiting = nullptr;
     void visit(int id, bool fresh);
+    // The page being shown is left without another being shown (the window
+    // closing, the run ending).
+    void leaveVisit();
 
     Ui::OrvelWizard *ui;
 };

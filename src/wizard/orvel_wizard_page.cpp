@@ -4,8 +4,12 @@
 #include "wizard/orvel_wizard.h"
 
 #include <QAbstractTransition>
+#include <QDebug>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <utility>
 
 QSharedPointer<Probe> OrvelWizardPage::probe;
 
@@ -58,21 +62,90 @@ void OrvelWizardPage::reset() {}
 
 void OrvelWizardPage::beginVisit()
 {
+    // Set up anew: what an earlier visit left running stops first.
+    endVisit();
+    cutShort.clear();
+    ++setUps;
+    inVisit = true;
     gate->beginVisit(probe);
 }
 
 void OrvelWizardPage::renewVisit()
 {
+    inVisit = true;
     // On another device than the visit before, the page starts afresh.
-    if (gate->probe() == probe.data())
-        gate->renewVisit();
-    else
+    if (gate->probe() != probe.data()) {
+        cutShort.clear();
         gate->beginVisit(probe);
+        return;
+    }
+    gate->renewVisit();
+    resumeWork();
 }
 
 void OrvelWizardPage::endVisit()
 {
+    if (!inVisit)
+        return;
+    inVisit = false;
     gate->endVisit();
+    const QList<Work> stopping = std::exchange(atWork, {});
+    for (const Work &work : stopping) {
+        if (!work.machine)
+            continue;
+        qInfo() << "Page left: its work stops";
+        cutShort << work;
+        work.machine->stop();
+    }
+    stopWork();
+}
+
+void OrvelWizardPage::startWork(QStateMachine *machine, const std::function<void()> &restart)
+{
+    if (!inVisit) {
+        cutShort << Work{machine, restart};
+        return;
+    }
+    for (const Work &work : qAsConst(atWork))
+        if (work.machine == machine)
+            return;
+    connect(machine, &QStateMachine::finished, this, &OrvelWizardPage::workEnded, Qt::UniqueConnection);
+    connect(machine, &QStateMachine::stopped, this, &OrvelWizardPage::workEnded, Qt::UniqueConnection);
+    atWork << Work{machine, restart};
+    machine->start();
+}
+
+void OrvelWizardPage::workEnded()
+{
+    const QObject *machine = sender();
+    atWork.erase(std::remove_if(atWork.begin(), atWork.end(),
+                                [machine](const Work &work) { return !work.machine || work.machine == machine; }),
+                 atWork.end());
+}
+
+void OrvelWizardPage::resumeWork()
+{
+    const QList<Work> resumed = std::exchange(cutShort, {});
+    const int setUp = setUps;
+    for (const Work &work : resumed) {
+        // From the event loop: a machine just stopped, or whose start was
+        // still pending, finishes that first and cannot start before.
+        QMetaObject::invokeMethod(
+            this,
+            [this, work, setUp] {
+                // A page set up anew meanwhile has begun its work afresh.
+                if (!work.machine || setUp != setUps)
+                    return;
+                qInfo() << "Page shown again: its work starts again";
+                if (!inVisit)
+                    cutShort << work;
+                else if (work.restart)
+                    work.restart();
+                else
+                    startWork(work.machine);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 namespace {

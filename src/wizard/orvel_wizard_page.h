@@ -6,6 +6,9 @@
 
 #include <QSharedPointer>
 #include <QKeyEvent>
+#include <QList>
+#include <QPointer>
+#include <QStateMachine>
 #include <QWizardPage>
 
 #include <functional>
@@ -45,7 +48,9 @@ public:
 
     // The page's visits, begun and ended by the wizard as it shows and leaves
     // the page (see DeviceGate): a visit begins before initializePage(), is
-    // renewed when Back returns to the page, and ends when the page is left.
+    // renewed when Back returns to the page, and ends when the page is left
+    // (Next, Back, the window closing). A page that has been left sends
+    // nothing more: its machines, timers and delays stop with its visit.
     void beginVisit();
     void renewVisit();
     void endVisit();
@@ -73,11 +78,42 @@ protected:
     // As transitions of `from` to `to`, `report` running as one is taken:
     void failOnDeviceFailure(QState *from, QAbstractState *to, const std::function<void(const QString &)> &report);
 
+    // Starts `machine` as work of the page's visit. If the visit ends before
+    // the machine has finished, the machine stops where it is, and when Back
+    // returns to the page it starts again from its beginning: through
+    // `restart` when given (the way the page starts that work), else by
+    // itself. Work started while the page is not shown waits for its return.
+    void startWork(QStateMachine *machine, const std::function<void()> &restart = nullptr);
+    // The page's own part of a visit's end: its timers and delays stop. The
+    // machines started with startWork() are stopped already.
+    virtual void stopWork() {}
+    // Back has returned to the page without setting it up again: the work
+    // that the end of the last visit cut short starts again from its
+    // beginning; work that had ended stays as it was.
+    virtual void resumeWork();
+
     bool complete = false;
-    // The device's notifications for this page's visits.
+    // The device's notifications for this page's visits, and the way its
+    // commands go out.
     DeviceGate *const gate;
 
+private slots:
+    void workEnded();
+
 private:
+    struct Work
+    {
+        QPointer<QStateMachine> machine;
+        std::function<void()> restart;
+    };
+    // The machines started during this visit and not yet finished; those
+    // that the end of the last visit stopped.
+    QList<Work> atWork;
+    QList<Work> cutShort;
+    bool inVisit = false;
+    // How often the page has been set up (initializePage()).
+    int setUps = 0;
+
     static QSharedPointer<Probe> probe;
 };
 

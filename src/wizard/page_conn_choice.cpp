@@ -34,12 +34,25 @@ void PageConnChoice::initializePage()
                 [this](QAbstractButton *button) { make_choice(buttons->id(button)); });
     }
 
-    const QSharedPointer<Probe> probe = getProbe();
-    if (!probe)
+    querying = false;
+    if (!getProbe())
         return;
     // A reaction of this visit only: each report clicks once.
     gate->on(&Probe::device__got_connection_mode, [this](Probe::ModemType type) { modeReported(type); });
-    probe->device__get_connection_mode();
+    query_mode();
+}
+
+void PageConnChoice::query_mode()
+{
+    querying = gate->send(&Probe::device__get_connection_mode);
+}
+
+void PageConnChoice::resumeWork()
+{
+    OrvelWizardPage::resumeWork();
+    // Left with Next before the device reported its mode: asked again.
+    if (querying)
+        query_mode();
 }
 
 bool PageConnChoice::isComplete() const
@@ -54,6 +67,7 @@ int PageConnChoice::nextId() const
 
 void PageConnChoice::modeReported(Probe::ModemType type)
 {
+    querying = false;
     QAbstractButton *button = type == Probe::ModemType::Mobile ? ui->radio_mobile : ui->radio_wifi;
     button->click();
     ui->groupBox->setEnabled(true);

@@ -31,11 +31,15 @@ public slots:
 private:
     // The device's report clicks the matching button, as the technician would.
     void modeReported(Probe::ModemType type);
+    void query_mode();
+    void resumeWork() override;
 
     Ui::PageConnChoice *ui;
     QButtonGroup *buttons = nullptr;
     int choice = 0;
     int nextPageId = 0;
+    // The mode query of the visit awaits its report.
+    bool querying = false;
 };
 
 #endif // PAGE_CONN_CHOICE_H

@@ -18,8 +18,7 @@ PageEnd::~PageEnd()
 
 void PageEnd::initializePage()
 {
-    if (const QSharedPointer<Probe> probe = getProbe())
-        probe->alarms__set_mask(getWizard()->savedAlarmMask);
+    gate->send(&Probe::alarms__set_mask, getWizard()->savedAlarmMask);
 }
 
 bool PageEnd::isComplete() const

@@ -94,7 +94,7 @@ void PageFtpConf::initializePage()
         return;
     setup_machine_init();
     setup_machine_read();
-    machine_read->start();
+    startWork(machine_read);
 }
 
 void PageFtpConf::cleanupPage()
@@ -103,6 +103,14 @@ void PageFtpConf::cleanupPage()
     worker_thread.quit();
     machine_init->stop();
     machine_read->stop();
+}
+
+void PageFtpConf::stopWork()
+{
+    // A run still waiting for the upload of an earlier visit to end (Next
+    // pressed meanwhile) starts from its beginning when Back returns here.
+    if (disconnect(&worker_thread, &QThread::finished, this, &PageFtpConf::start_machine_init_after_upload))
+        startWork(machine_init, [this] { start_run(); });
 }
 
 bool PageFtpConf::isComplete() const
@@ -136,7 +144,7 @@ void PageFtpConf::step(int progress, const char *text, const std::function<void(
         ui->progress_ftp->setValue(progress);
     if (text)
         ui->label_progress->setText(tr(text));
-    if (const QSharedPointer<Probe> probe = getProbe())
+    if (Probe *probe = gate->sendTo())
         command(*probe);
     if (progressAfter != kKeep)
         ui->progress_ftp->setValue(progressAfter);
@@ -451,13 +459,19 @@ void PageFtpConf::start_run()
                 Qt::UniqueConnection);
         return;
     }
-    machine_init->start();
+    start_machine_init();
 }
 
 void PageFtpConf::start_machine_init_after_upload()
 {
     disconnect(&worker_thread, &QThread::finished, this, &PageFtpConf::start_machine_init_after_upload);
-    machine_init->start();
+    start_machine_init();
+}
+
+void PageFtpConf::start_machine_init()
+{
+    // A run cut short starts again as the button starts it.
+    startWork(machine_init, [this] { start_run(); });
 }
 
 void PageFtpConf::end_run(const QString &text)

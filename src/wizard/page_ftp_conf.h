@@ -89,6 +89,8 @@ private:
                             std::initializer_list<QState *> wrong);
     // A run or read that ends unfinished: the page goes back to the technician.
     void end_run(const QString &text);
+    void start_machine_init();
+    void stopWork() override;
 
     Ui::PageFtpConf *ui;
     QThread worker_thread;

@@ -147,7 +147,7 @@ PageFWUpdate::PageFWUpdate(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui
 {
     ui->setupUi(this);
     buildSteps();
-    connect(ui->button_update, &QAbstractButton::clicked, &machine, &QStateMachine::start);
+    connect(ui->button_update, &QAbstractButton::clicked, this, [this] { startWork(&machine); });
 }
 
 PageFWUpdate::~PageFWUpdate()
@@ -214,7 +214,7 @@ void PageFWUpdate::start_upgrade()
         refuseRun();
         return;
     }
-    probe->firmware__update(QString::fromLatin1(firmware->folder), firmware->major, firmware->minor);
+    gate->send(&Probe::firmware__update, QString::fromLatin1(firmware->folder), firmware->major, firmware->minor);
 }
 
 void PageFWUpdate::refuseRun()

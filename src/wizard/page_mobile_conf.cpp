@@ -41,14 +41,6 @@ const QString kEditableStyle =
 const QString kTc63iName = QStringLiteral("Cinterion TC63i");
 const QString kUc20Name = QStringLiteral("Quectel UC20");
 
-// Calls a device command on the selected device; without one it does nothing.
-template <typename... Args, typename... Values>
-void command(void (Probe::*slot)(Args...), Values &&...values)
-{
-    if (const QSharedPointer<Probe> probe = OrvelWizardPage::getProbe())
-        (probe.data()->*slot)(std::forward<Values>(values)...);
-}
-
 } // namespace
 
 PageMobileConf::PageMobileConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui::PageMobileConf)
@@ -138,18 +130,31 @@ void PageMobileConf::initializePage()
         message_box->setModal(true);
     }
     wizard->connPageId = wizard->currentId();
-    for (QWidget *w : QList<QWidget *>{ui->panel_sms, ui->button_Load_Number, ui->label_3, ui->label_channeFTP, ui->panel_pin, ui->panel_puk, ui->panel_credentials})
-        w->hide();
+    hide_panels();
 
     if (gate->visiting()) {
         setup_machine_read();
         setup_machine_write();
         setup_machine_init();
-        machine_init->start();
+        start_setup();
     } else {
         qWarning() << "No device selected: the modem set-up does not start";
     }
+}
+
+void PageMobileConf::hide_panels()
+{
+    for (QWidget *w : QList<QWidget *>{ui->panel_sms, ui->button_Load_Number, ui->label_3, ui->label_channeFTP, ui->panel_pin, ui->panel_puk, ui->panel_credentials})
+        w->hide();
     set_credentials_editable(false);
+}
+
+void PageMobileConf::start_setup()
+{
+    // Also the way back into a set-up that Next cut short: from its start,
+    // with the panels of the run before put away.
+    hide_panels();
+    startWork(machine_init, [this] { start_setup(); });
 }
 
 void PageMobileConf::cleanupPage()
@@ -158,11 +163,20 @@ void PageMobileConf::cleanupPage()
     OrvelWizardPage::cleanupPage();
 }
 
-void PageMobileConf::end_visit()
+void PageMobileConf::stopWork()
 {
     timer_boot.stop();
     timer_cpin.stop();
     timer_recheck.stop();
+    // The delayed commands of the visit go with it.
+    delays = std::make_unique<QObject>();
+    if (message_box)
+        message_box->hide();
+}
+
+void PageMobileConf::end_visit()
+{
+    stopWork();
     disconnect(send_button);
     // The states go with their machine, and with them their pending delays;
     // the delayed device commands are bound to the set-up machine as well.
@@ -260,9 +274,9 @@ void PageMobileConf::fail_on_lost_answer(QState *steps, QAbstractState *failed)
 void PageMobileConf::call_later(int ms, void (Probe::*slot)())
 {
     QStateMachine *machine = machine_init;
-    QTimer::singleShot(ms, machine, [machine, slot] {
+    QTimer::singleShot(ms, delays.get(), [this, machine, slot] {
         if (machine->isRunning())
-            command(slot);
+            gate->send(slot);
     });
 }
 
@@ -307,7 +321,7 @@ void PageMobileConf::setup_machine_init()
     go(conn_mode_switched, &Probe::device__reboot_issued, rebooted);
 
     connect(static_cast<DelayState *>(rebooted), &DelayState::entered_delayed, this,
-            [] { command(&Probe::device__get_connection_mode); });
+            [this] { gate->send(&Probe::device__get_connection_mode); });
     go(rebooted, &Probe::device__mobile_mode, conn_mode_checked);
     go(rebooted, &Probe::device__wifi_mode, failure, &PageMobileConf::mode_switch_fail_callback);
 
@@ -360,7 +374,7 @@ void PageMobileConf::setup_machine_init()
     go(modem_wakeup, &Probe::modem__on, modem_on);
     connect(modem_wakeup, &QState::exited, &timer_boot, &QTimer::stop);
 
-    connect(modem_on, &QState::entered, this, [] { command(&Probe::mobile__trigger_signal_update); });
+    connect(modem_on, &QState::entered, this, [this] { gate->send(&Probe::mobile__trigger_signal_update); });
     go(modem_on, &Probe::mobile__signal_update_triggered, csq_triggered);
 
     go(csq_triggered, &Probe::mobile__good_signal, signal_checked);
@@ -369,7 +383,7 @@ void PageMobileConf::setup_machine_init()
     go(csq_triggered, &Probe::wifi__bad_signal, failure);
 
     QStateMachine *read = machine_read;
-    connect(signal_checked, &QAbstractState::entered, read, [read] { read->start(); });
+    connect(signal_checked, &QAbstractState::entered, read, [this, read] { startWork(read); });
 }
 
 void PageMobileConf::setup_machine_read()
@@ -429,9 +443,9 @@ void PageMobileConf::setup_machine_write()
     go(UC20_pdp_set, &Probe::mobile__UC20__pdp_enabled, UC20_pdp_enabled);
     UC20_pdp_enabled->addTransition(connection_tested);
 
-    send_button = connect(ui->button_apn_credentials, &QAbstractButton::clicked, m, [m] {
+    send_button = connect(ui->button_apn_credentials, &QAbstractButton::clicked, m, [this, m] {
         if (!m->isRunning())
-            m->start();
+            startWork(m);
     });
 }
 
@@ -448,7 +462,7 @@ void PageMobileConf::run_step(int first, const QString &text, int second, void (
                               Values &&...values)
 {
     show_step(first, text);
-    command(slot, std::forward<Values>(values)...);
+    gate->send(slot, std::forward<Values>(values)...);
     ui->progress_modem_restart->setValue(second);
 }
 
@@ -497,7 +511,7 @@ void PageMobileConf::switch_conn_mode()
 void PageMobileConf::reboot_machine()
 {
     show_step(8, tr("Rebooting machine. Please wait..."));
-    command(&Probe::device__reboot);
+    gate->send(&Probe::device__reboot);
     if (replugNeeded(QSysInfo::productVersion())) {
         message_box->setText(tr("Please unplug and replug the USB cable"));
         message_box->show();
@@ -516,7 +530,7 @@ void PageMobileConf::check_sim_presence()
 {
     show_step(30, tr("Checking SIM presence..."));
     ui->progress_modem_restart->setValue(32);
-    command(&Probe::mobile__check_sim_presence);
+    gate->send(&Probe::mobile__check_sim_presence);
 }
 
 void PageMobileConf::check_sim_pin_presence()
@@ -546,7 +560,7 @@ void PageMobileConf::send_pin()
 {
     pin = ui->field_pin_code->text();
     ui->label_progress->setText(tr("Sending PIN..."));
-    command(&Probe::mobile__send_sim_pin, pin);
+    gate->send(&Probe::mobile__send_sim_pin, pin);
     ui->button_unlock_sim->setEnabled(false);
 }
 
@@ -554,7 +568,7 @@ void PageMobileConf::send_puk()
 {
     pin = ui->field_new_pin_code->text();
     ui->label_progress->setText(tr("Sending PUK and new PIN..."));
-    command(&Probe::mobile__send_sim_puk, ui->field_puk_code->text(), pin);
+    gate->send(&Probe::mobile__send_sim_puk, ui->field_puk_code->text(), pin);
     ui->button_unlock_puk->setEnabled(false);
 }
 
@@ -581,7 +595,7 @@ void PageMobileConf::disable_pin()
     ui->panel_pin->hide();
     ui->panel_puk->hide();
     ui->label_progress->setText(tr("Deactivating PIN lock..."));
-    command(&Probe::mobile__disable_pin, pin);
+    gate->send(&Probe::mobile__disable_pin, pin);
 }
 
 void PageMobileConf::show_pin_lock_deactivated()
@@ -612,12 +626,12 @@ void PageMobileConf::write_sms_number()
         w->setEnabled(false);
     for (QWidget *w : QList<QWidget *>{ui->SMS_Label, ui->Sms_line_edit, ui->ErrorSMS_Label, ui->button_Load_Number})
         w->hide();
-    command(&Probe::mobile__set_sms, number);
+    gate->send(&Probe::mobile__set_sms, number);
 }
 
 void PageMobileConf::enable_sms_number()
 {
-    command(&Probe::mobile__enable_report);
+    gate->send(&Probe::mobile__enable_report);
 }
 
 void PageMobileConf::enable_modem()
@@ -688,7 +702,7 @@ void PageMobileConf::read_apn()
     setComplete(false);
     ui->panel_credentials->show();
     ui->panel_credentials->setEnabled(false);
-    command(&Probe::mobile__get_apn);
+    gate->send(&Probe::mobile__get_apn);
     ui->label_3->show();
     ui->label_channeFTP->show();
 }
@@ -696,17 +710,17 @@ void PageMobileConf::read_apn()
 void PageMobileConf::read_operator()
 {
     ui->Label_Operator_name->show();
-    command(&Probe::mobile__get_operator);
+    gate->send(&Probe::mobile__get_operator);
 }
 
 void PageMobileConf::read_username()
 {
-    command(&Probe::mobile__get_username);
+    gate->send(&Probe::mobile__get_username);
 }
 
 void PageMobileConf::read_password()
 {
-    command(&Probe::mobile__get_password);
+    gate->send(&Probe::mobile__get_password);
 }
 
 void PageMobileConf::end_machine_read()
@@ -796,17 +810,17 @@ void PageMobileConf::write_apn()
         ui->label_progress->clear();
     exchange_failure.clear();
     ui->panel_credentials->setEnabled(false);
-    command(&Probe::mobile__set_apn, ui->field_apn->text());
+    gate->send(&Probe::mobile__set_apn, ui->field_apn->text());
 }
 
 void PageMobileConf::write_username()
 {
-    command(&Probe::mobile__set_username, ui->field_username->text());
+    gate->send(&Probe::mobile__set_username, ui->field_username->text());
 }
 
 void PageMobileConf::write_password()
 {
-    command(&Probe::mobile__set_password, ui->field_password->text());
+    gate->send(&Probe::mobile__set_password, ui->field_password->text());
 }
 
 void PageMobileConf::start_connection()
@@ -819,18 +833,18 @@ void PageMobileConf::start_connection()
 
 void PageMobileConf::UC20_disable_pdp()
 {
-    command(&Probe::mobile__UC20__disable_pdp);
+    gate->send(&Probe::mobile__UC20__disable_pdp);
 }
 
 void PageMobileConf::UC20_set_pdp()
 {
-    command(&Probe::mobile__UC20__configure_pdp, ui->field_apn->text(), ui->field_username->text(),
+    gate->send(&Probe::mobile__UC20__configure_pdp, ui->field_apn->text(), ui->field_username->text(),
             ui->field_password->text());
 }
 
 void PageMobileConf::UC20_enable_pdp()
 {
-    command(&Probe::mobile__UC20__enable_pdp);
+    gate->send(&Probe::mobile__UC20__enable_pdp);
 }
 
 void PageMobileConf::write_end()

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 class QAbstractState;
 class QMessageBox;
 class QState;
@@ -100,6 +102,10 @@ private:
     void setup_machine_read();
     void setup_machine_write();
     void end_visit();
+    void hide_panels();
+    // Starts the set-up machine.
+    void start_setup();
+    void stopWork() override;
 
     // A new machine whose steps are grouped under one unnamed state, the
     // machine's initial state; the group is returned.
@@ -153,6 +159,9 @@ private:
     QTimer timer_boot;
     QTimer timer_cpin;
     QTimer timer_recheck;
+    // The context of the visit's delayed commands: replaced, and with it
+    // every delay still pending dropped, when the visit ends.
+    std::unique_ptr<QObject> delays = std::make_unique<QObject>();
     QString pin;
     QStateMachine *machine_init = nullptr;
     QStateMachine *machine_read = nullptr;

@@ -386,7 +386,7 @@ void PageSearchProbe::showStatus(const char *styleSheet, const QString &text)
 template <typename... Args, typename Call>
 void PageSearchProbe::awaitAck(void (Probe::*ack)(Args...), void (PageSearchProbe::*step)(Args...), Call call)
 {
-    const QSharedPointer<Probe> p = getProbe();
+    Probe *p = gate->sendTo();
     if (!p)
         return;
     chainRunning = true;

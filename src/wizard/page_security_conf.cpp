@@ -35,11 +35,10 @@ void PageSecurityConf::initializePage()
     onDeviceFailure([this](const QString &text) { chainFailed(text); });
 }
 
-void PageSecurityConf::cleanupPage()
+void PageSecurityConf::stopWork()
 {
     // Leaving ends the visit: no answer of its chain reaches the page.
     setChainRunning(false);
-    OrvelWizardPage::cleanupPage();
 }
 
 bool PageSecurityConf::isComplete() const
@@ -51,19 +50,17 @@ void PageSecurityConf::security_step_1()
 {
     setComplete(false);
     ui->label_status->clear();
-    const QSharedPointer<Probe> probe = getProbe();
-    if (!probe)
+    if (!getProbe())
         return;
     setChainRunning(true);
-    probe->security__change_pwd(ui->field_pwd->text());
+    gate->send(&Probe::security__change_pwd, ui->field_pwd->text());
 }
 
 void PageSecurityConf::security_step_2()
 {
-    const QSharedPointer<Probe> probe = getProbe();
-    if (!chainRunning || !probe)
+    if (!chainRunning)
         return;
-    probe->security__hide_gpr(ui->check_hide_params->isChecked());
+    gate->send(&Probe::security__hide_gpr, ui->check_hide_params->isChecked());
 }
 
 void PageSecurityConf::security_step_3()

@@ -19,7 +19,6 @@ public:
     ~PageSecurityConf() override;
 
     void initializePage() override;
-    void cleanupPage() override;
     bool isComplete() const override;
 
 public slots:
@@ -29,6 +28,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void stopWork() override;
 
 private:
     // The device did not answer a step, or answered something else: the

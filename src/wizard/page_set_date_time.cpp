@@ -148,10 +148,34 @@ void PageSetDateTime::cleanupPage()
 
 bool PageSetDateTime::isComplete() const
 {
-    if (!complete || !probeClock.isValid())
+    const QDateTime clock = deviceClock();
+    if (!complete || !clock.isValid())
         return false;
     const QDateTime now = QDateTime::currentDateTime();
-    return probeClock >= now.addSecs(-kSecondsPerDay) && probeClock <= now.addSecs(kSecondsPerDay);
+    return clock >= now.addSecs(-kSecondsPerDay) && clock <= now.addSecs(kSecondsPerDay);
+}
+
+QDateTime PageSetDateTime::deviceClock() const
+{
+    return probeClock.isValid() ? probeClock.addMSecs(sinceRead.elapsed()) : QDateTime();
+}
+
+void PageSetDateTime::stopWork()
+{
+    // The device's clock runs on meanwhile: the label follows it again on
+    // the return, from the time of the read.
+    clockTimer.stop();
+}
+
+void PageSetDateTime::resumeWork()
+{
+    OrvelWizardPage::resumeWork();
+    clockTimer.start(kTickMs);
+    clock_tick();
+    // A read that Next cut short: the page shows the device's values only
+    // once it has read them all.
+    if (reading)
+        datetime_read_step_1();
 }
 
 int PageSetDateTime::nextId() const
@@ -169,8 +193,7 @@ bool PageSetDateTime::systemClockChosen() const
 
 void PageSetDateTime::datetime_read_step_1()
 {
-    if (const QSharedPointer<Probe> probe = getProbe())
-        probe->clock__get_datetime();
+    reading = gate->send(&Probe::clock__get_datetime);
 }
 
 void PageSetDateTime::datetime_read_step_2(QDateTime dt)
@@ -178,13 +201,14 @@ void PageSetDateTime::datetime_read_step_2(QDateTime dt)
     if (!getProbe())
         return;
     update_clock(dt);
-    getProbe()->clock__get_auto_datetime();
+    gate->send(&Probe::clock__get_auto_datetime);
 }
 
 void PageSetDateTime::datetime_read_step_3(bool auto_enabled, float offset)
 {
     if (!getProbe())
         return;
+    reading = false;
     ui->check_autodatetime->setChecked(auto_enabled);
     probeOffset = offset;
     fill_timezones(false, offset);
@@ -207,7 +231,7 @@ void PageSetDateTime::datetime_step_1()
     setComplete(false);
     ui->datetime_box->setEnabled(false);
     writing = true;
-    probe->clock__set_date(systemClockChosen() ? QDate::currentDate() : ui->field_date_time->date());
+    gate->send(&Probe::clock__set_date, systemClockChosen() ? QDate::currentDate() : ui->field_date_time->date());
 }
 
 void PageSetDateTime::datetime_step_2()
@@ -216,15 +240,15 @@ void PageSetDateTime::datetime_step_2()
         return;
     ui->datetime_box->setEnabled(false);
     // Taken now, when the device has the date: the two commands go one after the other.
-    getProbe()->clock__set_time(systemClockChosen() ? QTime::currentTime() : ui->field_date_time->time());
+    gate->send(&Probe::clock__set_time, systemClockChosen() ? QTime::currentTime() : ui->field_date_time->time());
 }
 
 void PageSetDateTime::datetime_step_3()
 {
     if (!getProbe())
         return;
-    getProbe()->clock__set_auto_datetime(ui->check_autodatetime->isChecked(),
-                                         ui->field_timezone->currentData().toFloat());
+    gate->send(&Probe::clock__set_auto_datetime, ui->check_autodatetime->isChecked(),
+               ui->field_timezone->currentData().toFloat());
 }
 
 void PageSetDateTime::datetime_step_4()
@@ -238,6 +262,8 @@ void PageSetDateTime::datetime_step_4()
 
 void PageSetDateTime::writeFailed(const QString &text)
 {
+    // A failed read leaves the page as it was.
+    reading = false;
     if (!writing)
         return;
     writing = false;
@@ -250,15 +276,15 @@ void PageSetDateTime::writeFailed(const QString &text)
 
 void PageSetDateTime::clock_tick()
 {
-    if (probeClock.isValid())
-        probeClock = probeClock.addSecs(1);
+    const QDateTime clock = deviceClock();
     ui->label_cur_date_time->setText(
-        probeClock.isValid() ? QLocale::c().toString(probeClock, QStringLiteral("dd/MM/yyyy  hh:mm:ss")) : QString());
+        clock.isValid() ? QLocale::c().toString(clock, QStringLiteral("dd/MM/yyyy  hh:mm:ss")) : QString());
 }
 
 void PageSetDateTime::update_clock(QDateTime dt)
 {
     probeClock = dt;
+    sinceRead.start();
 }
 
 void PageSetDateTime::fill_timezones(bool dst, float probe_offset)

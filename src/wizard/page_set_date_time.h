@@ -4,6 +4,7 @@
 #include "wizard/orvel_wizard_page.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QPair>
 #include <QString>
 #include <QTimer>
@@ -54,15 +55,23 @@ private:
     void writeFailed(const QString &text);
     // The checked button of group_datetime is the PC's clock.
     bool systemClockChosen() const;
+    // The device's clock now, as read and run on since; invalid before a read.
+    QDateTime deviceClock() const;
+    void stopWork() override;
+    void resumeWork() override;
 
     Ui::PageSetDateTime *ui;
     QVector<QPair<QString, float>> timeZones;
     QTimer clockTimer;
+    // The device's clock when it was read, and the time since.
     QDateTime probeClock;
+    QElapsedTimer sinceRead;
     float probeOffset = 0;
     // A write runs: its failure is reported (a failed read leaves the page
     // as it was).
     bool writing = false;
+    // A read runs.
+    bool reading = false;
 };
 
 #endif // PAGE_SET_DATE_TIME_H

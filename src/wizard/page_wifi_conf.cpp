@@ -44,7 +44,7 @@ PageWifiConf::PageWifiConf(QWidget *parent) : OrvelWizardPage(parent), ui(new Ui
     connect(&timer_mode_query, &QTimer::timeout, this, &PageWifiConf::query_mode);
     connect(ui->button_wifi_params, &QAbstractButton::clicked, this, [this] {
         if (machine_write)
-            machine_write->start();
+            startWork(machine_write.get());
     });
 
     machine_read = std::make_unique<QStateMachine>();
@@ -75,7 +75,7 @@ void PageWifiConf::initializePage()
 
     setup_machine_read();
     setup_machine_write();
-    machine_read->start();
+    startWork(machine_read.get());
 }
 
 void PageWifiConf::cleanupPage()
@@ -96,10 +96,15 @@ int PageWifiConf::nextId() const
 
 void PageWifiConf::stopVisit()
 {
-    timer_boot.stop();
-    timer_mode_query.stop();
+    stopWork();
     machine_write->stop();
     machine_read->stop();
+}
+
+void PageWifiConf::stopWork()
+{
+    timer_boot.stop();
+    timer_mode_query.stop();
 }
 
 // --- Machines ---
@@ -239,8 +244,7 @@ void PageWifiConf::step(int before, const QString &text, int after, void (Probe:
                         Args &&...args)
 {
     showStep(before, text);
-    if (const QSharedPointer<Probe> probe = getProbe())
-        (probe.data()->*call)(std::forward<Args>(args)...);
+    gate->send(call, std::forward<Args>(args)...);
     ui->progress_wifi->setValue(after);
 }
 
@@ -276,8 +280,7 @@ void PageWifiConf::query_mode_later()
 
 void PageWifiConf::query_mode()
 {
-    if (const QSharedPointer<Probe> probe = getProbe())
-        probe->device__get_connection_mode();
+    gate->send(&Probe::device__get_connection_mode);
 }
 
 void PageWifiConf::read_ssid()
@@ -384,8 +387,7 @@ void PageWifiConf::check_connection_status()
 void PageWifiConf::check_signal()
 {
     showStep(90, tr("Checking signal strength..."));
-    if (const QSharedPointer<Probe> probe = getProbe())
-        probe->modem__get_signal_quality();
+    gate->send(&Probe::modem__get_signal_quality);
 }
 
 void PageWifiConf::check_conn_mode()

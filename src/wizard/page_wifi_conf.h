@@ -99,6 +99,7 @@ private:
     void show_top(int id);
     // Stops both machines and every timer of the visit.
     void stopVisit();
+    void stopWork() override;
 
     Ui::PageWifiConf *ui;
     std::unique_ptr<QStateMachine> machine_read;
