@@ -51,6 +51,7 @@ private slots:
     void burst_moves_machine_through_each_step();
     void answers_of_an_earlier_visit_pass_nobody();
     void ended_visit_lets_nothing_through();
+    void page_posts_only_during_its_visit();
 };
 
 void TestDeviceGate::burst_moves_machine_through_each_step()
@@ -140,6 +141,35 @@ void TestDeviceGate::ended_visit_lets_nothing_through()
     rig.gate.beginVisit(rig.probe);
     QVERIFY(!rig.probe->post(QStringLiteral("?C*")));
     QTRY_COMPARE(unanswered.count(), 1);
+}
+
+void TestDeviceGate::page_posts_only_during_its_visit()
+{
+    // Two pages on one device: the one left sends nothing more, whatever it
+    // still posts; the one shown sends until it is left in turn.
+    GateRig rig;
+    QVERIFY(rig.start());
+    DeviceGate next;
+    rig.gate.beginVisit(rig.probe);
+    rig.line->script(QStringLiteral("#BM BAT=3.95;0*"));
+    QVERIFY(rig.gate.send(&Probe::battery__get_status));
+    QVERIFY(rig.probe->settle());
+
+    next.beginVisit(rig.probe);
+    QCOMPARE(rig.gate.sendTo(), nullptr);
+    QVERIFY(!rig.gate.send(&Probe::battery__get_status));
+    rig.line->script(QStringLiteral("#BM COM=M*"));
+    QCOMPARE(next.sendTo(), rig.probe.data());
+    QVERIFY(next.send(&Probe::device__get_connection_mode));
+    QVERIFY(rig.probe->settle());
+    next.endVisit();
+    QVERIFY(!next.send(&Probe::battery__get_status));
+    QVERIFY(rig.probe->settle());
+
+    const QList<ScriptedInterface::Exchange> talks = rig.line->talks();
+    QCOMPARE(talks.size(), 2);
+    QVERIFY(talks.at(0).command.endsWith(QLatin1String("?BATC*")));
+    QVERIFY(talks.at(1).command.endsWith(QLatin1String("?COM*")));
 }
 
 QTEST_MAIN(TestDeviceGate)
