@@ -130,7 +130,6 @@ void PageMobileConf::initializePage()
         message_box->setModal(true);
     }
     wizard->connPageId = wizard->currentId();
-    hide_panels();
 
     if (gate->visiting()) {
         setup_machine_read();
@@ -138,6 +137,7 @@ void PageMobileConf::initializePage()
         setup_machine_init();
         start_setup();
     } else {
+        hide_panels();
         qWarning() << "No device selected: the modem set-up does not start";
     }
 }

@@ -131,7 +131,7 @@ double batteryLevelOf(const QString &model);
 // The level `state` reports: its own when set, else its model's.
 inline double batteryLevel(const DeviceState &state)
 {
-    return state.batteryLevel ? *state.batteryLevel : batteryLevelOf(state.model);
+    return state.batteryLevel.value_or(batteryLevelOf(state.model));
 }
 
 } // namespace devsim
